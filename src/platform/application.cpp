@@ -66,14 +66,9 @@ void TApplication::MessageBox(const std::string& text) {
 }
 
 void TApplication::ShowError(const Exception& error) {
-    std::string text = ErrorDisplayText(error.Message());
     // A refused store write keeps its standard message; the file and the cause
     // follow it so the user knows what to fix.
-    if (const auto* write = dynamic_cast<const ERegistryWriteError*>(&error);
-        write != nullptr && !write->Detail().empty()) {
-        text += "\n\n" + write->Detail();
-    }
-    dialogs_.ErrorBox(text, Title());
+    dialogs_.ErrorBox(ErrorDisplayTextWithDetail(error), Title());
 }
 
 void TApplication::Beep() {

@@ -133,6 +133,15 @@ std::string DwordBytes(int32_t value) {
 
 }  // namespace
 
+std::string ErrorDisplayTextWithDetail(const Exception& error) {
+    std::string text = ErrorDisplayText(error.Message());
+    if (const auto* write = dynamic_cast<const ERegistryWriteError*>(&error);
+        write != nullptr && !write->Detail().empty()) {
+        text += "\n\n" + write->Detail();
+    }
+    return text;
+}
+
 std::string DefaultStorePath() {
     // A relative XDG_CONFIG_HOME would move the store with every change of the
     // current directory, which the folder browser makes all the time.
@@ -201,7 +210,19 @@ void TRegistry::ThrowWriteError(int rc, const std::string& message) const {
     throw ERegistryWriteError(message, StoreText("cannot be written: " + SqliteMessage(rc)));
 }
 
+void TRegistry::DropStaleConnection() {
+    struct stat status {};
+    if (db_ == nullptr || (::stat(storePath_.c_str(), &status) == 0 &&
+                           status.st_dev == fileDevice_ && status.st_ino == fileInode_)) {
+        return;
+    }
+    currentKey_.reset();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
 sqlite3* TRegistry::Connection(bool create, std::string* error) {
+    DropStaleConnection();
     if (db_ != nullptr) {
         return db_;
     }
@@ -229,6 +250,13 @@ sqlite3* TRegistry::Connection(bool create, std::string* error) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The old file's inode stays taken while we hold it open, so a new file at
+    // the path never shows the same identity.
+    if (::stat(storePath_.c_str(), &status) != 0) {
+        status = {};
+    }
+    fileDevice_ = status.st_dev;
+    fileInode_ = status.st_ino;
     db_ = db;
     return db_;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,10 @@ private:
     std::string detail_;
 };
 
+// The standard error display's text of `error`, followed, for a refused store
+// write, by the file and the cause.
+std::string ErrorDisplayTextWithDetail(const Exception& error);
+
 // $XDG_CONFIG_HOME/corvane/registry.sqlite3, or under $HOME/.config when
 // XDG_CONFIG_HOME is unset, empty or not absolute.
 std::string DefaultStorePath();
@@ -37,7 +43,10 @@ std::string DefaultStorePath();
 // "\" starts from the root, any other path from the current key. Key paths and
 // value names compare without regard to ASCII letter case.
 //
-// The database is opened on first use and never created before a key is.
+// The database is opened on first use and never created before a key is. The
+// connection follows the file at the store's path: once that file has been
+// removed or replaced, the next key operation lets the old one go, with the
+// key it held open, rather than writing into a file nobody will read again.
 // A store file that is not a database or is damaged raises EStoreError; the
 // file is left as it is.
 class TRegistry {
@@ -87,6 +96,7 @@ private:
     // The open database; nothing when the file is missing (and `create` is
     // false) or cannot be opened, with the reason in `error`.
     sqlite3* Connection(bool create, std::string* error);
+    void DropStaleConnection();
     std::optional<std::string> WhyNotWritable() const;
     bool HasTable(const char* table);
     // The stored spelling of an existing key's path.
@@ -105,6 +115,9 @@ private:
 
     std::string storePath_;
     sqlite3* db_ = nullptr;
+    // The identity of the file that db_ has open.
+    dev_t fileDevice_ = 0;
+    ino_t fileInode_ = 0;
     std::optional<std::string> currentKey_;
 };
 

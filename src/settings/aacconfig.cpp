@@ -17,12 +17,191 @@ TAacCfg::TAacCfg(SettingsControls& controls, ErrorDisplay& errorDisplay,
     }
 }
 
-TAacCfg::TAacCfg(NoLoad, SettingsControls& controls, ErrorDisplay& errorDisplay,
+TAacCfg::TAacCfg(Recover recover, SettingsControls& controls, ErrorDisplay& errorDisplay,
                  std::unique_ptr<TRegistry> registry, const std::string& executablePath)
     : Registry(registry != nullptr ? std::move(registry) : std::make_unique<TRegistry>()),
       controls_(controls),
       errorDisplay_(errorDisplay) {
     SetFirstRunDefaults(executablePath);
+    LastDir = std::move(recover.folderShown);
+    if (recover.readStore) {
+        ReadWhatCanBeRead();
+    }
+    asRecovered_ = CurrentValues();
+}
+
+namespace {
+
+// The stored values in the order Load reads and Save writes them.
+enum ValueIndex : size_t {
+    kBitrate,
+    kLastDir,
+    kHomeBoyDir,
+    kQuartexDir,
+    kOutputDir,
+    kEncoder,
+    kPriority,
+    kMinimize,
+    kBeepDone,
+    kVisibility,
+    kBitrateIndex,
+    kPriorityIndex,
+};
+
+constexpr std::array<const char*, TAacCfg::kValueCount> kValueNames = {
+    kBitrateValue,   kLastDirValue,    kHomeBoyDirValue,   kQuartexDirValue,
+    kOutputDirValue, kEncoderValue,    kPriorityValue,     kMinimizeValue,
+    kBeepDoneValue,  kVisibilityValue, kBitrateIndexValue, kPriorityIndexValue,
+};
+
+const char* Flag(bool ticked) {
+    return ticked ? "1" : "0";
+}
+
+}  // namespace
+
+void TAacCfg::ReadValue(size_t index) {
+    TRegistry& r = *Registry;
+    const char* name = kValueNames[index];
+    switch (index) {
+        case kBitrate:
+            Bitrate = r.ReadString(name);
+            break;
+        case kLastDir:
+            LastDir = r.ReadString(name);
+            break;
+        case kHomeBoyDir:
+            controls_.SetHomeDirCaption(r.ReadString(name));
+            break;
+        case kQuartexDir:
+            controls_.SetQuarDirCaption(r.ReadString(name));
+            break;
+        case kOutputDir:
+            controls_.SetOutputDirCaption(r.ReadString(name));
+            break;
+        case kEncoder:
+            Encoder = r.ReadInteger(name);
+            break;
+        case kPriority:
+            Priority = r.ReadInteger(name);
+            break;
+        case kMinimize:
+            controls_.SetCheckMinimizeChecked(r.ReadBool(name));
+            break;
+        case kBeepDone:
+            controls_.SetCheckBeepChecked(r.ReadBool(name));
+            break;
+        case kVisibility:
+            controls_.SetCheckHideEncChecked(r.ReadBool(name));
+            break;
+        case kBitrateIndex:
+            BitrateIndex = r.ReadInteger(name);
+            break;
+        case kPriorityIndex:
+            PriorityIndex = r.ReadInteger(name);
+            break;
+    }
+}
+
+void TAacCfg::WriteValue(size_t index) {
+    TRegistry& r = *Registry;
+    const char* name = kValueNames[index];
+    switch (index) {
+        case kBitrate:
+            r.WriteString(name, Bitrate);
+            break;
+        case kLastDir:
+            r.WriteString(name, LastDir);
+            break;
+        case kHomeBoyDir:
+            r.WriteString(name, controls_.HomeDirCaption());
+            break;
+        case kQuartexDir:
+            r.WriteString(name, controls_.QuarDirCaption());
+            break;
+        case kOutputDir:
+            r.WriteString(name, controls_.OutputDirCaption());
+            break;
+        case kEncoder:
+            r.WriteInteger(name, Encoder);
+            break;
+        case kPriority:
+            r.WriteInteger(name, Priority);
+            break;
+        case kMinimize:
+            r.WriteBool(name, controls_.CheckMinimizeChecked());
+            break;
+        case kBeepDone:
+            r.WriteBool(name, controls_.CheckBeepChecked());
+            break;
+        case kVisibility:
+            r.WriteBool(name, controls_.CheckHideEncChecked());
+            break;
+        case kBitrateIndex:
+            r.WriteInteger(name, BitrateIndex);
+            break;
+        case kPriorityIndex:
+            r.WriteInteger(name, PriorityIndex);
+            break;
+    }
+}
+
+std::string TAacCfg::ValueText(size_t index) const {
+    switch (index) {
+        case kBitrate:
+            return Bitrate;
+        case kLastDir:
+            return LastDir;
+        case kHomeBoyDir:
+            return controls_.HomeDirCaption();
+        case kQuartexDir:
+            return controls_.QuarDirCaption();
+        case kOutputDir:
+            return controls_.OutputDirCaption();
+        case kEncoder:
+            return std::to_string(Encoder);
+        case kPriority:
+            return std::to_string(Priority);
+        case kMinimize:
+            return Flag(controls_.CheckMinimizeChecked());
+        case kBeepDone:
+            return Flag(controls_.CheckBeepChecked());
+        case kVisibility:
+            return Flag(controls_.CheckHideEncChecked());
+        case kBitrateIndex:
+            return std::to_string(BitrateIndex);
+        case kPriorityIndex:
+            return std::to_string(PriorityIndex);
+    }
+    return {};
+}
+
+TAacCfg::ValueTexts TAacCfg::CurrentValues() const {
+    ValueTexts values;
+    for (size_t i = 0; i < kValueCount; ++i) {
+        values[i] = ValueText(i);
+    }
+    return values;
+}
+
+// A value that fails to read is marked for repair. A store that cannot be read,
+// or not opened for writing, marks nothing: its values may well be intact.
+void TAacCfg::ReadWhatCanBeRead() {
+    try {
+        if (!Registry->KeyExists(kSettingsKey) || !Registry->OpenKey(kSettingsKey, false)) {
+            return;
+        }
+        for (size_t i = 0; i < kValueCount; ++i) {
+            try {
+                ReadValue(i);
+            } catch (const EStoreError&) {
+                throw;
+            } catch (const ERegistryException&) {
+                damaged_.set(i);
+            }
+        }
+    } catch (const Exception&) {
+    }
 }
 
 int TAacCfg::Load() {
@@ -33,18 +212,9 @@ int TAacCfg::Load() {
         }
         // Not tested: when the open fails, the reads fail as for missing values.
         Registry->OpenKey(kSettingsKey, false);
-        Bitrate = Registry->ReadString(kBitrateValue);
-        LastDir = Registry->ReadString(kLastDirValue);
-        controls_.SetHomeDirCaption(Registry->ReadString(kHomeBoyDirValue));
-        controls_.SetQuarDirCaption(Registry->ReadString(kQuartexDirValue));
-        controls_.SetOutputDirCaption(Registry->ReadString(kOutputDirValue));
-        Encoder = Registry->ReadInteger(kEncoderValue);
-        Priority = Registry->ReadInteger(kPriorityValue);
-        controls_.SetCheckMinimizeChecked(Registry->ReadBool(kMinimizeValue));
-        controls_.SetCheckBeepChecked(Registry->ReadBool(kBeepDoneValue));
-        controls_.SetCheckHideEncChecked(Registry->ReadBool(kVisibilityValue));
-        BitrateIndex = Registry->ReadInteger(kBitrateIndexValue);
-        PriorityIndex = Registry->ReadInteger(kPriorityIndexValue);
+        for (size_t i = 0; i < kValueCount; ++i) {
+            ReadValue(i);
+        }
         return 0;
     } catch (const Exception& error) {
         errorDisplay_.ShowError(error);
@@ -53,20 +223,19 @@ int TAacCfg::Load() {
 }
 
 void TAacCfg::Save() {
+    bool whole = !asRecovered_.has_value();
     // Not tested: when the open fails, the writes go to the key Load left open.
-    Registry->OpenKey(kSettingsKey, false);
-    Registry->WriteString(kBitrateValue, Bitrate);
-    Registry->WriteString(kLastDirValue, LastDir);
-    Registry->WriteString(kHomeBoyDirValue, controls_.HomeDirCaption());
-    Registry->WriteString(kQuartexDirValue, controls_.QuarDirCaption());
-    Registry->WriteString(kOutputDirValue, controls_.OutputDirCaption());
-    Registry->WriteInteger(kEncoderValue, Encoder);
-    Registry->WriteInteger(kPriorityValue, Priority);
-    Registry->WriteBool(kMinimizeValue, controls_.CheckMinimizeChecked());
-    Registry->WriteBool(kBeepDoneValue, controls_.CheckBeepChecked());
-    Registry->WriteBool(kVisibilityValue, controls_.CheckHideEncChecked());
-    Registry->WriteInteger(kBitrateIndexValue, BitrateIndex);
-    Registry->WriteInteger(kPriorityIndexValue, PriorityIndex);
+    // With none open, the store at its path has no such key to lose.
+    if (!Registry->OpenKey(kSettingsKey, false) && !Registry->CurrentKey().has_value()) {
+        Registry->CreateKey(kSettingsKey);
+        Registry->OpenKey(kSettingsKey, false);
+        whole = true;
+    }
+    for (size_t i = 0; i < kValueCount; ++i) {
+        if (whole || damaged_.test(i) || ValueText(i) != (*asRecovered_)[i]) {
+            WriteValue(i);
+        }
+    }
     Registry->CloseKey();
 }
 

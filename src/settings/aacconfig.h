@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/errordisplay.h"
@@ -23,12 +26,19 @@ public:
     TAacCfg(SettingsControls& controls, ErrorDisplay& errorDisplay,
             std::unique_ptr<TRegistry> registry = nullptr,
             const std::string& executablePath = ExecutablePath());
-    // Selects the constructor that neither loads nor stores.
-    struct NoLoad {};
-    // The first-run values over the user's store (or `registry`), with nothing
-    // read or written: the record of a window whose stored settings could not
-    // be loaded, so that its closing stores all twelve values again.
-    TAacCfg(NoLoad, SettingsControls& controls, ErrorDisplay& errorDisplay,
+    // Selects the constructor of a record whose load failed.
+    struct Recover {
+        // Stands in for LastDir when that cannot be read: the folder the window shows.
+        std::string folderShown;
+        // False when the store itself could not be read: it is not tried again.
+        bool readStore = true;
+    };
+    // The first-run values, overlaid silently with every stored value that can
+    // still be read. Its Save stores the values that failed to read and those
+    // changed since, and nothing else, so no value it could not read, and no
+    // value of a store it could not read at all, is replaced by one the user
+    // did not choose.
+    TAacCfg(Recover recover, SettingsControls& controls, ErrorDisplay& errorDisplay,
             std::unique_ptr<TRegistry> registry = nullptr,
             const std::string& executablePath = ExecutablePath());
     TAacCfg(const TAacCfg&) = delete;
@@ -47,15 +57,34 @@ public:
     // read), 0 when all twelve values have been read and applied. An error is
     // shown and raised again.
     int Load();
-    // Writes all twelve values; the first refusal is raised, not shown.
+    // Writes all twelve values; the first refusal is raised, not shown. A
+    // recovered record writes only what it must (see Recover). With no key to
+    // write into (the store file was removed or replaced, or never held it),
+    // the key is created and all twelve are written.
     void Save();
 
     // First-run values; `executablePath` is the running program's full path.
     void SetFirstRunDefaults(const std::string& executablePath);
 
+    static constexpr size_t kValueCount = 12;
+
 private:
+    using ValueTexts = std::array<std::string, kValueCount>;
+
+    // Reads the stored value at `index` of the value table and applies it.
+    void ReadValue(size_t index);
+    void WriteValue(size_t index);
+    // The value at `index` as the record and the controls hold it now.
+    std::string ValueText(size_t index) const;
+    ValueTexts CurrentValues() const;
+    void ReadWhatCanBeRead();
+
     SettingsControls& controls_;
     ErrorDisplay& errorDisplay_;
+    // A recovered record's values as it came into being, and the values whose
+    // reading failed; nothing for a record that loaded whole.
+    std::optional<ValueTexts> asRecovered_;
+    std::bitset<kValueCount> damaged_;
 };
 
 // The store key and the value names, in the order Load reads and Save writes them.

@@ -29,15 +29,17 @@ void TAacMain::closeEvent(QCloseEvent* event) {
 }
 
 // After a record that failed to come into being, the window goes on with one
-// holding the first-run values (and the labels and check boxes as the load
-// left them), showing them in the boxes and naming the folder shown, so that
-// closing stores a whole, consistent set of values again.
+// holding every value that can still be read (first-run values for the rest),
+// showing them in the boxes, so that it stays usable and closing repairs what
+// was damaged without touching what was intact. A store that cannot be read at
+// all is not read again: its busy time-out has been waited out once already.
 void TAacMain::MakeRecord() {
     try {
         AacCfg = std::make_unique<TAacCfg>(*this, application_);
-    } catch (const Exception&) {
-        AacCfg = std::make_unique<TAacCfg>(TAacCfg::NoLoad{}, *this, application_);
-        AacCfg->LastDir = DirectoryListBox->Directory();
+    } catch (const Exception& error) {
+        const bool storeReadable = dynamic_cast<const EStoreError*>(&error) == nullptr;
+        AacCfg = std::make_unique<TAacCfg>(
+            TAacCfg::Recover{DirectoryListBox->Directory(), storeReadable}, *this, application_);
         batch_ = std::make_unique<BatchRun>(*this, *AacCfg);
         SelectStoredEntries();
         throw;
@@ -78,7 +80,7 @@ void TAacMain::FormClose() {
                 AacCfg->Save();
                 break;
             } catch (const Exception& error) {
-                if (saveFailurePrompt_(ErrorDisplayText(error.Message()), application_.Title()) !=
+                if (saveFailurePrompt_(ErrorDisplayTextWithDetail(error), application_.Title()) !=
                     SaveFailureChoice::Retry) {
                     break;
                 }

@@ -4,6 +4,7 @@
 
 #include "platform/exception.h"
 #include "platform/paths.h"
+#include "platform/storefile.h"
 #include "window/mainwindow.h"
 
 namespace corvane::test {
@@ -208,12 +209,13 @@ TEST_F(MainWindowTest, DamagedStoreAtStartLeavesAUsableWindowThatRepairsItAtClos
     EXPECT_EQ(repaired.lastDir, work.Path());
 }
 
-// Holds the store's write lock, as another program writing it would.
+// Holds the store's write lock, as another program writing it would; an
+// exclusive one keeps readers out as well.
 class StoreWriteLock {
 public:
-    StoreWriteLock() {
+    explicit StoreWriteLock(const char* begin = "BEGIN IMMEDIATE") {
         EXPECT_EQ(sqlite3_open(DefaultStorePath().c_str(), &db_), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, begin, nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~StoreWriteLock() { Release(); }
     void Release() {
@@ -251,9 +253,62 @@ TEST_F(MainWindowTest, SaveFailureAtClosingOffersRetryOrCloseWithoutSaving) {
         EXPECT_EQ(prompts[0].caption, kApplicationTitle);
         EXPECT_NE(prompts[0].text.find("Failed to set data for 'Bitrate'"), std::string::npos)
             << prompts[0].text;
+        EXPECT_NE(prompts[0].text.find(DefaultStorePath() + " cannot be written"),
+                  std::string::npos)
+            << prompts[0].text;
         EXPECT_EQ(w.SettingsRecord(), nullptr);
         EXPECT_EQ(ReadStore().homeBoyDir, choice == SaveFailureChoice::Retry ? "/changed" : "None");
     }
+}
+
+// A store another program holds locked while the window starts cannot be
+// read; the window comes up with the first-run choices, and closing stores
+// only what the user changed, never those choices over the stored ones.
+TEST_F(MainWindowTest, AStoreLockedAtStartKeepsItsValuesAtClosing) {
+    StoredSettings stored;
+    stored.lastDir = "/";
+    stored.homeBoyDir = "/enc/home";
+    stored.encoder = 0;
+    stored.priority = 128;
+    stored.priorityIndex = 2;
+    stored.minimize = true;
+    WriteStore(stored);
+    const auto storedValues = [] {
+        StoreFile store(DefaultStorePath());
+        std::vector<std::optional<StoreFile::Value>> values;
+        for (const char* name :
+             {kBitrateValue, kLastDirValue, kHomeBoyDirValue, kQuartexDirValue, kOutputDirValue,
+              kEncoderValue, kPriorityValue, kMinimizeValue, kBeepDoneValue, kVisibilityValue,
+              kBitrateIndexValue, kPriorityIndexValue}) {
+            values.push_back(store.Get("Software\\Corvane", name));
+        }
+        return values;
+    };
+    const auto before = storedValues();
+
+    for (const bool changeQuarDir : {false, true}) {
+        SCOPED_TRACE(changeQuarDir);
+        window.reset();
+        dialogs.errorBoxes.clear();
+        auto lock = std::make_unique<StoreWriteLock>("BEGIN EXCLUSIVE");
+        TAacMain& w = Start();
+        lock.reset();
+        ASSERT_EQ(dialogs.errorBoxes.size(), 2u);
+        EXPECT_NE(dialogs.errorBoxes[0].text.find("database is locked"), std::string::npos)
+            << dialogs.errorBoxes[0].text;
+        EXPECT_EQ(w.EncoderBox->Text(), "Tavrin/Quartex");
+        EXPECT_EQ(w.DirectoryListBox->Directory(), work.Path());
+        if (changeQuarDir) {
+            w.QuarDir->SetCaption("/enc/quartex");
+        }
+        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(prompts.empty());
+        if (!changeQuarDir) {
+            EXPECT_EQ(storedValues(), before);
+        }
+    }
+    stored.quartexDir = "/enc/quartex";
+    EXPECT_EQ(ReadStore(), stored);
 }
 
 // Closing before the first showing has no record, and stores nothing.
