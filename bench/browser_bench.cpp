@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/directorylistbox.h"
-#include "platform/drivecombobox.h"
-#include "platform/filelistbox.h"
-#include "platform/listbox.h"
-#include "platform/volumes.h"
+#include "toolkit/qt/directorylistbox.h"
+#include "toolkit/qt/drivecombobox.h"
+#include "toolkit/qt/filelistbox.h"
+#include "toolkit/qt/listbox.h"
+#include "system/posix/volumes.h"
 
 namespace corvane {
 namespace {

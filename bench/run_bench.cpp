@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/paths.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/dialogs.h"
+#include "system/paths.h"
 #include "settings/choices.h"
 #include "support/wavfile.h"
 #include "window/mainaac.h"

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "encoding/posixprocesses.h"
+#include "system/posix/posixprocesses.h"
 #include "encoding/runner.h"
-#include "platform/childprocess.h"
+#include "system/posix/childprocess.h"
 
 extern char** environ;
 

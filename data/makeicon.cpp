@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "window/images.h"
+#include "toolkit/qt/images.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

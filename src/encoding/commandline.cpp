@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cmdline.h"
+#include "system/cmdline.h"
 #include "settings/choices.h"
 
 namespace corvane {

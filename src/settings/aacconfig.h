@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/errordisplay.h"
-#include "platform/paths.h"
-#include "platform/registry.h"
+#include "system/errordisplay.h"
+#include "system/paths.h"
+#include "system/registry.h"
 #include "settings/settingscontrols.h"
 
 namespace corvane {

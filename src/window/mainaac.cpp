@@ -3,9 +3,9 @@
 #include <QFontInfo>
 #include <QPixmap>
 
-#include "platform/consolewindow.h"
+#include "toolkit/qt/consolewindow.h"
 #include "settings/choices.h"
-#include "window/images.h"
+#include "toolkit/qt/images.h"
 
 namespace corvane {
 

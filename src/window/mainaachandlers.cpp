@@ -1,5 +1,5 @@
-#include "platform/guard.h"
-#include "platform/paths.h"
+#include "system/guard.h"
+#include "system/paths.h"
 #include "settings/choices.h"
 #include "window/mainaac.h"
 

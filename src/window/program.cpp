@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "platform/application.h"
-#include "window/images.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/images.h"
 #include "window/mainaac.h"
 
 namespace corvane {

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "encoding/commandline.h"
-#include "platform/application.h"
-#include "platform/childprocess.h"
-#include "platform/recordingdialogs.h"
+#include "toolkit/qt/application.h"
+#include "system/posix/childprocess.h"
+#include "toolkit/qt/recordingdialogs.h"
 #include "settings/choices.h"
 #include "support/audiofiles.h"
 #include "support/testsupport.h"

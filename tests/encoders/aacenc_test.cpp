@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "encoding/commandline.h"
-#include "platform/cmdline.h"
+#include "system/cmdline.h"
 #include "settings/choices.h"
 #include "support/audiofiles.h"
 #include "support/testsupport.h"

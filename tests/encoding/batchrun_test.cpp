@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "encoding/posixprocesses.h"
-#include "platform/paths.h"
+#include "system/posix/posixprocesses.h"
+#include "system/paths.h"
 #include "support/testsupport.h"
 
 namespace corvane {

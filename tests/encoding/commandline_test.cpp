@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/cmdline.h"
+#include "system/cmdline.h"
 
 namespace corvane {
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "encoding/commandline.h"
-#include "encoding/posixprocesses.h"
-#include "platform/childtesting.h"
+#include "system/posix/posixprocesses.h"
+#include "system/posix/childtesting.h"
 
 namespace corvane {
 namespace {

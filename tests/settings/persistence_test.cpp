@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/storefile.h"
+#include "system/posix/storefile.h"
 #include "settings/aacconfig.h"
 #include "settings/recordingdoubles.h"
 #include "support/testsupport.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errordisplay.h"
+#include "system/errordisplay.h"
 #include "settings/settingscontrols.h"
 
 namespace corvane::test {

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/storefile.h"
+#include "system/posix/storefile.h"
 #include "settings/aacconfig.h"
 #include "settings/recordingdoubles.h"
 #include "support/testsupport.h"

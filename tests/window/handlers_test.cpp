@@ -2,9 +2,9 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "platform/browserwindow.h"
-#include "platform/inputevents.h"
-#include "window/images.h"
+#include "toolkit/qt/browserwindow.h"
+#include "toolkit/qt/inputevents.h"
+#include "toolkit/qt/images.h"
 #include "window/mainwindow.h"
 
 namespace corvane::test {

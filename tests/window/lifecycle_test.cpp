@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/exception.h"
-#include "platform/paths.h"
-#include "platform/storefile.h"
+#include "system/exception.h"
+#include "system/paths.h"
+#include "system/posix/storefile.h"
 #include "window/mainwindow.h"
 
 namespace corvane::test {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/recordingdialogs.h"
-#include "platform/registry.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/recordingdialogs.h"
+#include "system/registry.h"
 #include "settings/aacconfig.h"
 #include "support/testsupport.h"
 #include "window/mainaac.h"

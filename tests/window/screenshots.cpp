@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/application.h"
+#include "toolkit/qt/application.h"
 #include "window/mainaac.h"
 #include "window/program.h"
 
