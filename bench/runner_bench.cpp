@@ -31,7 +31,9 @@ constexpr int kRuns = 1000;
 
 class IdleHost : public RunnerHost {
 public:
-    void ProcessMessages() override {}
+    void WaitHandlingMessages(EndNotice notice, std::chrono::milliseconds timeout) override {
+        WaitReadable(notice, timeout);
+    }
     bool AbortRequested() const override { return false; }
 };
 

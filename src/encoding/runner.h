@@ -29,6 +29,11 @@ struct EncoderLaunch {
 
 using ChildId = uint64_t;
 
+// What the platform's wait watches for a child's end: a descriptor that turns
+// readable once the child has ended.
+using EndNotice = int;
+inline constexpr EndNotice kNoEndNotice = -1;
+
 // The platform's process operations that the runner needs.
 class EncoderProcesses {
 public:
@@ -37,6 +42,9 @@ public:
     virtual std::optional<ChildId> Start(const EncoderLaunch& launch) = 0;
     // Waits up to `timeout`; true as soon as the child has ended.
     virtual bool WaitForEnd(ChildId child, std::chrono::milliseconds timeout) = 0;
+    // What turns ready when the child ends; kNoEndNotice when there is nothing
+    // to watch (the child is then looked at after each wait).
+    virtual EndNotice EndNoticeOf(ChildId child) = 0;
     // Ends the child without its cooperation; no effect on a child that has ended.
     virtual void Terminate(ChildId child) = 0;
     // Reaps the child and frees what it held; returns its exit code.
@@ -47,7 +55,11 @@ public:
 class RunnerHost {
 public:
     virtual ~RunnerHost() = default;
-    virtual void ProcessMessages() = 0;
+    // Handles the window's events as they arrive until `notice` is ready,
+    // `timeout` has passed or a handler has set the stop flag (when it was
+    // clear as the wait began), then handles what has arrived meanwhile. Uses
+    // no processor time while nothing arrives.
+    virtual void WaitHandlingMessages(EndNotice notice, std::chrono::milliseconds timeout) = 0;
     virtual bool AbortRequested() const = 0;
 };
 
@@ -56,8 +68,9 @@ struct RunOutcome {
     std::optional<int> exitCode;  // present when a child was started
 };
 
-// Runs one encoder to its end, dispatching the window's messages between
-// 100 ms waits and terminating the child once a stop has been requested.
+// Runs one encoder to its end, handling the window's messages while it waits,
+// in slices of at most 100 ms, and terminating the child once a stop has been
+// requested: at once, and again after every slice until the child has ended.
 RunOutcome RunEncoderProcess(const EncoderLaunch& launch, EncoderProcesses& processes,
                              RunnerHost& host);
 

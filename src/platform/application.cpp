@@ -1,7 +1,12 @@
 #include "platform/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <optional>
 
 #include "platform/registry.h"
 
@@ -59,6 +64,34 @@ bool TApplication::IsMinimized() const {
 void TApplication::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents,
                                     static_cast<int>(kMessageBudget.count()));
+}
+
+void TApplication::WaitHandlingMessages(int descriptor, std::chrono::milliseconds timeout,
+                                        const std::function<bool()>& stop) {
+    QEventLoop loop;
+    std::optional<QSocketNotifier> notifier;
+    if (descriptor >= 0) {
+        notifier.emplace(descriptor, QSocketNotifier::Read);
+        QObject::connect(&*notifier, &QSocketNotifier::activated, &loop, [&notifier, &loop] {
+            notifier->setEnabled(false);
+            loop.quit();
+        });
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeout);
+    // The dispatcher is about to sleep once everything that arrived has been
+    // handled: the moment to look at the stop flag.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&stop, &loop] {
+                         if (stop && stop()) {
+                             loop.quit();
+                         }
+                     });
+    loop.exec();
+    ProcessMessages();
 }
 
 void TApplication::MessageBox(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -37,6 +38,13 @@ public:
     // by kMessageBudget, so a stream of events cannot hold the caller forever).
     void ProcessMessages();
     static constexpr std::chrono::milliseconds kMessageBudget{50};
+
+    // Runs the event loop, handling events as they arrive, until `descriptor`
+    // is readable (none when negative), `timeout` has passed or `stop` is true
+    // after the events that arrived were handled; then runs ProcessMessages.
+    // The thread sleeps in the loop's own wait while nothing arrives.
+    void WaitHandlingMessages(int descriptor, std::chrono::milliseconds timeout,
+                              const std::function<bool()>& stop);
 
     // The plain box: the text, one OK button, no icon, the caption "Error".
     void MessageBox(const std::string& text);

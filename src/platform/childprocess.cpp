@@ -207,6 +207,28 @@ ChildStartResult Failure(int error) {
 
 }  // namespace
 
+bool WaitReadable(int fd, std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    for (;;) {
+        pollfd watched{fd, POLLIN, 0};
+        const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        const timespec wait{static_cast<time_t>(seconds.count()),
+                            static_cast<long>((left - seconds).count())};
+        const int ready = ::ppoll(&watched, 1, &wait, nullptr);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            std::this_thread::sleep_until(deadline);
+            return false;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+    }
+}
+
 std::optional<NicePlan> NiceForPriorityClass(int32_t priorityClass) {
     switch (priorityClass) {
         case 64:
@@ -373,6 +395,11 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     }
     if (start.showMode != 0 && start.console) {
         child->console_ = start.console(start.commandLine);
+        if (child->console_ != nullptr && child->consoleFd_ >= 0) {
+            ChildProcess* watched = child.get();
+            child->consoleWatch_ = child->console_->WatchOutput(
+                child->consoleFd_, [watched] { watched->DrainConsole(); });
+        }
     }
     return {std::move(child), 0};
 }
@@ -486,6 +513,8 @@ void ChildProcess::DrainConsole() {
 }
 
 void ChildProcess::CloseConsole() {
+    // The event loop stops watching before the descriptor goes.
+    consoleWatch_.reset();
     if (consoleFd_ >= 0) {
         ::close(consoleFd_);
         consoleFd_ = -1;

@@ -163,7 +163,7 @@ public:
     void SetCheckHideEncChecked(bool checked) override;
 
     // RunnerHost
-    void ProcessMessages() override;
+    void WaitHandlingMessages(EndNotice notice, std::chrono::milliseconds timeout) override;
     bool AbortRequested() const override;
 
 protected:

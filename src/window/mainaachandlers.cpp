@@ -240,6 +240,12 @@ bool TAacMain::CheckBeepChecked() const {
 }
 
 void TAacMain::ShowButton(RunButton button) {
+    if (button == RunButton::EncodeBtn && EncodeBtn->isHidden()) {
+        // The two buttons share one place: input that reached the window while
+        // Stop stood there is handled before the start button takes it, so a
+        // click aimed at Stop never starts a run.
+        application_.ProcessMessages();
+    }
     (button == RunButton::EncodeBtn ? EncodeBtn : KillEncode)->show();
 }
 
@@ -311,8 +317,10 @@ void TAacMain::SetCheckHideEncChecked(bool checked) {
     CheckHideEnc->setChecked(checked);
 }
 
-void TAacMain::ProcessMessages() {
-    application_.ProcessMessages();
+void TAacMain::WaitHandlingMessages(EndNotice notice, std::chrono::milliseconds timeout) {
+    const bool stopAlreadySet = AbortRequested();
+    application_.WaitHandlingMessages(
+        notice, timeout, [this, stopAlreadySet] { return !stopAlreadySet && AbortRequested(); });
 }
 
 bool TAacMain::AbortRequested() const {

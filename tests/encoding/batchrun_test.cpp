@@ -66,7 +66,7 @@ public:
     int beeps = 0;
     int toggles = 0;
 
-    // Called before each file's encoder starts, and in every message dispatch.
+    // Called before each file's encoder starts, and at the end of every wait.
     std::function<void(int file)> beforeEncoder;
     std::function<void(int file, int slice)> onDispatch;
 
@@ -140,7 +140,8 @@ public:
         return RunEncoderProcess(launch, processes_, *this);
     }
 
-    void ProcessMessages() override {
+    void WaitHandlingMessages(EndNotice notice, std::chrono::milliseconds timeout) override {
+        WaitReadable(notice, timeout);
         if (onDispatch) {
             onDispatch(file_, slice_++);
         }
