@@ -19,6 +19,7 @@
 #include "platform/folderdialog.h"
 #include "platform/listbox.h"
 #include "platform/speedbutton.h"
+#include "platform/statusbar.h"
 #include "platform/volumes.h"
 #include "settings/aacconfig.h"
 #include "settings/settingscontrols.h"
@@ -54,7 +55,7 @@ public:
     // of the same pixel height where that is missing.
     static QFont WindowFont(int pixelSize);
 
-    QStatusBar* StatusBar;
+    TStatusBar* StatusBar;
     TPageControl* PageControl;
     TTabSheet* Corvane;
     TPanel* ButtonPanel;

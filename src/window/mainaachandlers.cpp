@@ -262,7 +262,7 @@ void TAacMain::SetControlEnabled(LockedControl control, bool enabled) {
 }
 
 void TAacMain::SetStatusText(const std::string& text) {
-    StatusBar->showMessage(NameListBox::ShownText(text));
+    StatusBar->SetSimpleText(NameListBox::ShownText(text));
 }
 
 std::string TAacMain::ApplicationTitle() const {
