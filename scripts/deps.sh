@@ -6,6 +6,7 @@ corvane_packages=(
     qt6-base-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
     ffmpeg xvfb xauth
+    fonts-dejavu-core fonts-liberation2
 )
 
 corvane_install_missing() {
