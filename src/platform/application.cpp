@@ -12,20 +12,24 @@
 
 namespace corvane {
 
-TApplication::TApplication(Dialogs& dialogs) : dialogs_(dialogs) {}
+TApplication::TApplication(Dialogs& dialogs)
+    : dialogs_(dialogs), titleShower_([this] { ShowTitle(); }) {}
 
 std::string TApplication::Title() const {
-    const QString shown = QGuiApplication::applicationDisplayName();
-    // The bytes last set come back unchanged, even those that do not decode.
-    if (shown == QString::fromUtf8(title_)) {
+    if (titleGiven_) {
         return title_;
     }
-    return shown.toStdString();
+    return QGuiApplication::applicationDisplayName().toStdString();
 }
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title));
+    titleGiven_ = true;
+    titleShower_.Request();
+}
+
+void TApplication::ShowTitle() {
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title_));
     if (mainWindow_ == nullptr) {
         return;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dialogs.h"
+#include "platform/displaythrottle.h"
 #include "platform/errordisplay.h"
 
 namespace corvane {
@@ -20,9 +21,13 @@ public:
 
     // The text last given to SetTitle; Qt's display name while none was given.
     std::string Title() const;
-    // Also sets the main window's title again, because Qt composes the display
-    // name into a window title only when that title is set.
+    // The title reaches the desktop from the event loop, at most once a frame
+    // (DisplayThrottle): Qt's display name, and the main window's title set
+    // again, because Qt composes the display name into a window title only
+    // when that title is set.
     void SetTitle(const std::string& title);
+    // Whether a title given is still to reach the desktop.
+    bool TitlePending() const { return titleShower_.Pending(); }
 
     // The window that Minimize, Restore and SetTitle act on; not owned.
     void SetMainWindow(QWidget* window);
@@ -59,7 +64,11 @@ public:
 
 private:
     Dialogs& dialogs_;
+    void ShowTitle();
+
+    DisplayThrottle titleShower_;
     std::string title_;
+    bool titleGiven_ = false;
     QPointer<QWidget> mainWindow_;
 };
 

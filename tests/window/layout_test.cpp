@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, NewWindowHasTheDescribedStatesBeforeItIsShown) {
     EXPECT_EQ(w.PageControl->ActivePage(), w.Corvane);
     EXPECT_FALSE(w.EncodeBtn->isHidden());
     EXPECT_TRUE(w.KillEncode->isHidden());
-    EXPECT_TRUE(w.StatusBar->currentMessage().isEmpty());
+    EXPECT_TRUE(w.StatusBar->SimpleText().isEmpty());
     EXPECT_FALSE(w.StatusBar->isSizeGripEnabled());
     EXPECT_EQ(w.BitrateBox->ItemIndex(), -1);
     EXPECT_EQ(w.PriorityBox->ItemIndex(), -1);
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, HintsAndAccessibleNames) {
                                control == w.About || control == w.Panel1 ||
                                control == w.ButtonPanel || control == w.PageControl;
         if (control == w.StatusBar) {
-            EXPECT_EQ(face->text(QAccessible::Name), w.StatusBar->currentMessage());
+            EXPECT_EQ(face->text(QAccessible::Name), w.StatusBar->SimpleText());
         } else if (!container) {
             EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
                 << control->objectName().toStdString();

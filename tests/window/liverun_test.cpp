@@ -95,7 +95,7 @@ TEST_F(LiveRunTest, StopDuringARunOfShortFilesEndsItAndNeverStartsItAgain) {
     QApplication::processEvents();
 
     EXPECT_TRUE(queuedDuringRun);
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Encoding Aborted By User"));
+    EXPECT_EQ(w.StatusBar->SimpleText(), QStringLiteral("Encoding Aborted By User"));
     EXPECT_LT(stopTook, std::chrono::milliseconds(1000));
     const int starts = Starts();
     EXPECT_GT(starts, 0);
@@ -122,7 +122,7 @@ TEST_F(LiveRunTest, AClickQueuedAsTheRunEndsIsNoClickOnTheStartButton) {
     QApplication::processEvents();
     EXPECT_TRUE(queued);
     EXPECT_EQ(Starts(), kFiles);
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Done Encoding"));
+    EXPECT_EQ(w.StatusBar->SimpleText(), QStringLiteral("Done Encoding"));
     EXPECT_FALSE(w.RunInProgress());
 }
 
@@ -165,7 +165,7 @@ TEST_F(LiveRunTest, EventsAreHandledAsTheyArriveWhileAnEncoderRuns) {
     QApplication::processEvents();
     w.removeEventFilter(&filter);
 
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Done Encoding"));
+    EXPECT_EQ(w.StatusBar->SimpleText(), QStringLiteral("Done Encoding"));
     ASSERT_EQ(filter.delays.size(), static_cast<size_t>(kProbes));
     std::sort(filter.delays.begin(), filter.delays.end());
     EXPECT_LT(filter.delays[kProbes / 2], std::chrono::milliseconds(20));
@@ -199,7 +199,7 @@ TEST_F(LiveRunTest, AShownEncoderWritesOnWhileTheFolderDialogIsOpen) {
     Click(w.EncodeBtn);
     EXPECT_EQ(dialogs.folderRequests.size(), 1U);
     EXPECT_TRUE(finishedWhileOpen);
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Done Encoding"));
+    EXPECT_EQ(w.StatusBar->SimpleText(), QStringLiteral("Done Encoding"));
 }
 
 }  // namespace
