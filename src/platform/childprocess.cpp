@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -162,11 +163,41 @@ struct Clone {
     int error = 0;
 };
 
+// The child runs on this stack until execve while the parent waits
+// (CLONE_VFORK), so one stack, kept mapped, serves every start: a map and an
+// unmap per child (the unmap flushing every processor's view of our memory)
+// cost more than the rest of a start.
+class ChildStack {
+public:
+    static ChildStack& Shared() {
+        static ChildStack stack;
+        return stack;
+    }
+    std::mutex& Lock() { return lock_; }
+    // The top of the stack; null when it could not be mapped (errno says why).
+    char* Top() {
+        if (base_ == nullptr) {
+            void* mapped = ::mmap(nullptr, kChildStackSize, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+            if (mapped == MAP_FAILED) {
+                return nullptr;
+            }
+            base_ = static_cast<char*>(mapped);
+        }
+        return base_ + kChildStackSize;
+    }
+
+private:
+    std::mutex lock_;
+    char* base_ = nullptr;
+};
+
 Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     Clone result;
-    void* stack = ::mmap(nullptr, kChildStackSize, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED) {
+    ChildStack& shared = ChildStack::Shared();
+    const std::lock_guard<std::mutex> hold(shared.Lock());
+    char* stackTop = shared.Top();
+    if (stackTop == nullptr) {
         result.error = errno;
         return result;
     }
@@ -174,7 +205,6 @@ Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     sigset_t previous;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    char* stackTop = static_cast<char*>(stack) + kChildStackSize;
     const int flags = CLONE_VM | CLONE_VFORK | SIGCHLD;
     errno = 0;
     if (wantPidfd) {
@@ -189,8 +219,17 @@ Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     }
     result.error = result.pid < 0 ? errno : 0;
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    ::munmap(stack, kChildStackSize);
     return result;
+}
+
+// /dev/null, opened once: a hidden child's standard input, output and error.
+// -1 when it cannot be opened (errno says why).
+int NullDescriptor() {
+    static const int fd = [] {
+        Descriptor opened(::open("/dev/null", O_RDWR | O_CLOEXEC));
+        return opened.Get() >= 0 && MoveAboveStandard(opened) ? opened.Release() : -1;
+    }();
+    return fd;
 }
 
 pid_t WaitInterrupted(pid_t pid, int* status) {
@@ -303,8 +342,7 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     if (!nice) {
         return Failure(EINVAL);
     }
-    const std::vector<std::string> ownFolder =
-        start.fallbackFolders ? std::vector<std::string>{} : std::vector{ExecutableFolder()};
+    static const std::vector<std::string> ownFolder{ExecutableFolder()};
     const std::optional<std::string> path =
         FindProgram(args.front(), start.searchCurrentDirectory, std::getenv("PATH"),
                     start.fallbackFolders ? *start.fallbackFolders : ownFolder);
@@ -318,9 +356,9 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     }
     argv.push_back(nullptr);
 
-    Descriptor nullFd(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (nullFd.Get() < 0 || !MoveAboveStandard(nullFd)) {
-        return Failure(errno);
+    const int nullFd = NullDescriptor();
+    if (nullFd < 0) {
+        return Failure(errno != 0 ? errno : EBADF);
     }
     Descriptor consoleRead;
     Descriptor consoleWrite;
@@ -343,8 +381,8 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     plan.path = path->c_str();
     plan.argv = argv.data();
     plan.envp = environ;
-    plan.inputFd = nullFd.Get();
-    plan.outputFd = consoleWrite.Get() >= 0 ? consoleWrite.Get() : nullFd.Get();
+    plan.inputFd = nullFd;
+    plan.outputFd = consoleWrite.Get() >= 0 ? consoleWrite.Get() : nullFd;
     plan.nice = nice->nice;
     plan.idle = nice->idle;
     errno = 0;
@@ -358,7 +396,6 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
                           : 1024 * 1024;
 
     const Clone clone = CloneChild(plan, start.endNotice == ChildEndNotice::kProcessDescriptor);
-    nullFd.Reset();
     consoleWrite.Reset();
     if (clone.pid < 0) {
         return Failure(clone.error);
