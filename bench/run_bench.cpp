@@ -183,7 +183,7 @@ int Main(int argc, char** argv) {
             const auto start = Clock::now();
             window.EncodeBtn->click();
             windowTimes.push_back(Seconds(Clock::now() - start));
-            const std::string status = window.StatusBar->currentMessage().toStdString();
+            const std::string status = window.StatusBar->SimpleText().toStdString();
             if (status != "Done Encoding" || CountAac(corvaneOut) != kFiles) {
                 std::fprintf(stderr, "run_bench: window run: \"%s\", %d AAC files\n",
                              status.c_str(), CountAac(corvaneOut));

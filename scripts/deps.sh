@@ -8,6 +8,7 @@ corvane_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     ffmpeg xvfb xauth dbus-daemon
     dpkg-dev file lintian appstream
+    fonts-dejavu-core fonts-liberation2
 )
 
 corvane_install_missing() {

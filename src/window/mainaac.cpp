@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QPixmap>
+#include <algorithm>
 
 #include "toolkit/qt/consolewindow.h"
 #include "settings/choices.h"
@@ -99,7 +100,9 @@ QCheckBox* MakeCheckBox(const char* name, const char* text, QWidget* parent, int
                         bool checked) {
     auto* box = new QCheckBox(QString::fromLatin1(text), parent);
     box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(8, y, w, 17);
+    // As a label does, the box grows to the right where the face in use needs
+    // more room for its text than the described width.
+    box->setGeometry(8, y, std::max(w, box->sizeHint().width()), 17);
     box->setChecked(checked);
     return box;
 }
@@ -142,14 +145,13 @@ TAacMain::TAacMain(TApplication& application, SaveFailurePrompt saveFailurePromp
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowIcon(corvane::ProgramIcon());
     setFont(WindowFont(kFontPixels));
-    setGeometry(201, 106, 482, 396);
     setFixedSize(482, 396);
+    // Moved before the window exists, a window's position is that of its frame.
+    move(201, 106);
 
-    StatusBar = new QStatusBar(this);
+    StatusBar = new TStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setGeometry(0, 377, 482, 19);
-    StatusBar->setSizeGripEnabled(false);
-    StatusBar->setAccessibleName(QStringLiteral("Status"));
 
     PageControl = new TPageControl(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));

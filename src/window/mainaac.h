@@ -9,23 +9,24 @@
 #include <string>
 
 #include "encoding/batchrun.h"
-#include "system/posix/posixprocesses.h"
 #include "encoding/runner.h"
+#include "settings/aacconfig.h"
+#include "settings/settingscontrols.h"
+#include "system/posix/posixprocesses.h"
+#include "system/posix/volumes.h"
 #include "toolkit/qt/application.h"
 #include "toolkit/qt/combobox.h"
 #include "toolkit/qt/directorylistbox.h"
 #include "toolkit/qt/drivecombobox.h"
 #include "toolkit/qt/filelistbox.h"
 #include "toolkit/qt/folderdialog.h"
-#include "toolkit/qt/listbox.h"
-#include "toolkit/qt/speedbutton.h"
-#include "system/posix/volumes.h"
-#include "settings/aacconfig.h"
-#include "settings/settingscontrols.h"
 #include "toolkit/qt/label.h"
+#include "toolkit/qt/listbox.h"
 #include "toolkit/qt/pagecontrol.h"
 #include "toolkit/qt/panel.h"
 #include "toolkit/qt/savefailure.h"
+#include "toolkit/qt/speedbutton.h"
+#include "toolkit/qt/statusbar.h"
 
 namespace corvane {
 
@@ -54,7 +55,7 @@ public:
     // of the same pixel height where that is missing.
     static QFont WindowFont(int pixelSize);
 
-    QStatusBar* StatusBar;
+    TStatusBar* StatusBar;
     TPageControl* PageControl;
     TTabSheet* Corvane;
     TPanel* ButtonPanel;
@@ -163,7 +164,8 @@ public:
     void SetCheckHideEncChecked(bool checked) override;
 
     // RunnerHost
-    void ProcessMessages() override;
+    void WaitHandlingMessages(std::span<const EndNotice> notices,
+                              std::chrono::milliseconds timeout) override;
     bool AbortRequested() const override;
 
 protected:

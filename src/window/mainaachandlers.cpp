@@ -1,6 +1,6 @@
+#include "settings/choices.h"
 #include "system/guard.h"
 #include "system/paths.h"
-#include "settings/choices.h"
 #include "window/mainaac.h"
 
 namespace corvane {
@@ -240,6 +240,12 @@ bool TAacMain::CheckBeepChecked() const {
 }
 
 void TAacMain::ShowButton(RunButton button) {
+    if (button == RunButton::EncodeBtn && EncodeBtn->isHidden()) {
+        // The two buttons share one place: input that reached the window while
+        // Stop stood there is handled before the start button takes it, so a
+        // click aimed at Stop never starts a run.
+        application_.ProcessMessages();
+    }
     (button == RunButton::EncodeBtn ? EncodeBtn : KillEncode)->show();
 }
 
@@ -256,7 +262,7 @@ void TAacMain::SetControlEnabled(LockedControl control, bool enabled) {
 }
 
 void TAacMain::SetStatusText(const std::string& text) {
-    StatusBar->showMessage(NameListBox::ShownText(text));
+    StatusBar->SetSimpleText(NameListBox::ShownText(text));
 }
 
 std::string TAacMain::ApplicationTitle() const {
@@ -311,8 +317,11 @@ void TAacMain::SetCheckHideEncChecked(bool checked) {
     CheckHideEnc->setChecked(checked);
 }
 
-void TAacMain::ProcessMessages() {
-    application_.ProcessMessages();
+void TAacMain::WaitHandlingMessages(std::span<const EndNotice> notices,
+                                    std::chrono::milliseconds timeout) {
+    const bool stopAlreadySet = AbortRequested();
+    application_.WaitHandlingMessages(
+        notices, timeout, [this, stopAlreadySet] { return !stopAlreadySet && AbortRequested(); });
 }
 
 bool TAacMain::AbortRequested() const {

@@ -31,9 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ExpectEncoding;
+using test::Names;
 using test::TempDir;
 using test::Tone;
-using test::Names;
 using test::WriteWav;
 
 // Every child of `pid`, over all its threads; the files under /proc vanish
@@ -161,7 +161,7 @@ protected:
         EXPECT_FALSE(window_->RunInProgress());
     }
 
-    std::string Status() const { return window_->StatusBar->currentMessage().toStdString(); }
+    std::string Status() const { return window_->StatusBar->SimpleText().toStdString(); }
 
     void ExpectIdle() const {
         EXPECT_TRUE(window_->EncodeBtn->isVisible());

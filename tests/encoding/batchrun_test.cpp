@@ -8,9 +8,9 @@
 #include <functional>
 #include <map>
 
-#include "system/posix/posixprocesses.h"
-#include "system/paths.h"
 #include "support/testsupport.h"
+#include "system/paths.h"
+#include "system/posix/posixprocesses.h"
 
 namespace corvane {
 namespace {
@@ -66,7 +66,7 @@ public:
     int beeps = 0;
     int toggles = 0;
 
-    // Called before each file's encoder starts, and in every message dispatch.
+    // Called before each file's encoder starts, and at the end of every wait.
     std::function<void(int file)> beforeEncoder;
     std::function<void(int file, int slice)> onDispatch;
 
@@ -140,7 +140,9 @@ public:
         return RunEncoderProcess(launch, processes_, *this);
     }
 
-    void ProcessMessages() override {
+    void WaitHandlingMessages(std::span<const EndNotice> notices,
+                              std::chrono::milliseconds timeout) override {
+        WaitAnyReadable(notices, timeout);
         if (onDispatch) {
             onDispatch(file_, slice_++);
         }

@@ -1,8 +1,9 @@
 // Stands in for aacenc.exe in the batch-run tests. It takes either command-line
 // form, reads the source file for directives (one per line: "sleep MS",
-// "exit N", "nooutput", "emptyoutput"), writes the output file unless told not
-// to, and appends "<cwd>\t<source>\t<output>" to the file named by
-// CORVANE_FAKEENC_LOG when that is set.
+// "exit N", "nooutput", "emptyoutput", "print BYTES" to standard output),
+// writes the output file unless told not to, and appends
+// "<cwd>\t<source>\t<output>" to the file named by CORVANE_FAKEENC_LOG when
+// that is set.
 #include <unistd.h>
 
 #include <chrono>
@@ -62,6 +63,14 @@ int main(int argc, char** argv) {
             int ms = 0;
             words >> ms;
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        } else if (word == "print") {
+            long bytes = 0;
+            words >> bytes;
+            const std::string row(63, 'x');
+            for (long done = 0; done < bytes; done += 64) {
+                std::cout << row << '\n';
+            }
+            std::cout.flush();
         } else if (word == "exit") {
             words >> exitCode;
         } else if (word == "nooutput") {

@@ -195,7 +195,7 @@ TEST_F(RunTest, RunLocksTheSeventeenControlsAndStopEndsIt) {
         EXPECT_TRUE(running.PageControl->Tabs()->isEnabled());
         EXPECT_TRUE(running.EncodeBtn->isHidden());
         EXPECT_FALSE(running.KillEncode->isHidden());
-        EXPECT_EQ(running.StatusBar->currentMessage(), QStringLiteral("AAC Encoding a.wav"));
+        EXPECT_EQ(running.StatusBar->SimpleText(), QStringLiteral("AAC Encoding a.wav"));
         EXPECT_EQ(application.Title(), "Encoding a.wav");
         EXPECT_NE(running.AddFileBtn->grab().toImage(), enabledLook);
         // Choosing an output folder during the run changes the label only.
@@ -205,7 +205,7 @@ TEST_F(RunTest, RunLocksTheSeventeenControlsAndStopEndsIt) {
         Click(running.KillEncode);
     });
     EXPECT_FALSE(w.RunInProgress());
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Encoding Aborted By User"));
+    EXPECT_EQ(w.StatusBar->SimpleText(), QStringLiteral("Encoding Aborted By User"));
     EXPECT_EQ(application.Title(), kApplicationTitle);
     for (LockedControl control : kLockList) {
         EXPECT_TRUE(w.LockedWidget(control)->isEnabled());
@@ -222,7 +222,7 @@ TEST_F(RunTest, CompleteRunEncodesEveryFileInListOrder) {
     TAacMain& w = Start();
     Click(w.AddAllBtn);
     Click(w.EncodeBtn);
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Done Encoding"));
+    EXPECT_EQ(w.StatusBar->SimpleText(), QStringLiteral("Done Encoding"));
     for (const char* name : {"a.aac", "b.aac", "c.aac"}) {
         EXPECT_TRUE(std::filesystem::exists(output.Child(name))) << name;
     }
@@ -241,7 +241,7 @@ TEST_F(RunTest, ClosingDuringARunStopsItThenSavesAndCloses) {
     });
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.SettingsRecord(), nullptr);
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Encoding Aborted By User"));
+    EXPECT_EQ(w.StatusBar->SimpleText(), QStringLiteral("Encoding Aborted By User"));
     EXPECT_EQ(ReadStore().priorityIndex, 0);
     EXPECT_FALSE(std::filesystem::exists(output.Child("b.aac")));
 }

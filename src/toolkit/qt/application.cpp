@@ -1,26 +1,37 @@
 #include "toolkit/qt/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "system/registry.h"
 
 namespace corvane {
 
-TApplication::TApplication(Dialogs& dialogs) : dialogs_(dialogs) {}
+TApplication::TApplication(Dialogs& dialogs)
+    : dialogs_(dialogs), titleShower_([this] { ShowTitle(); }) {}
 
 std::string TApplication::Title() const {
-    const QString shown = QGuiApplication::applicationDisplayName();
-    // The bytes last set come back unchanged, even those that do not decode.
-    if (shown == QString::fromUtf8(title_)) {
+    if (titleGiven_) {
         return title_;
     }
-    return shown.toStdString();
+    return QGuiApplication::applicationDisplayName().toStdString();
 }
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title));
+    titleGiven_ = true;
+    titleShower_.Request();
+}
+
+void TApplication::ShowTitle() {
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title_));
     if (mainWindow_ == nullptr) {
         return;
     }
@@ -59,6 +70,40 @@ bool TApplication::IsMinimized() const {
 void TApplication::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents,
                                     static_cast<int>(kMessageBudget.count()));
+}
+
+void TApplication::WaitHandlingMessages(std::span<const int> descriptors,
+                                        std::chrono::milliseconds timeout,
+                                        const std::function<bool()>& stop) {
+    QEventLoop loop;
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    for (const int descriptor : descriptors) {
+        if (descriptor < 0) {
+            continue;
+        }
+        auto& notifier = notifiers.emplace_back(
+            std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop,
+                         [watched = notifier.get(), &loop] {
+                             watched->setEnabled(false);
+                             loop.quit();
+                         });
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeout);
+    // The dispatcher is about to sleep once everything that arrived has been
+    // handled: the moment to look at the stop flag.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&stop, &loop] {
+                         if (stop && stop()) {
+                             loop.quit();
+                         }
+                     });
+    loop.exec();
+    ProcessMessages();
 }
 
 void TApplication::MessageBox(const std::string& text) {

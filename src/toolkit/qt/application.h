@@ -3,10 +3,13 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
+#include <span>
 #include <string>
 
-#include "toolkit/qt/dialogs.h"
 #include "system/errordisplay.h"
+#include "toolkit/qt/dialogs.h"
+#include "toolkit/qt/displaythrottle.h"
 
 namespace corvane {
 
@@ -19,9 +22,13 @@ public:
 
     // The text last given to SetTitle; Qt's display name while none was given.
     std::string Title() const;
-    // Also sets the main window's title again, because Qt composes the display
-    // name into a window title only when that title is set.
+    // The title reaches the desktop from the event loop, at most once a frame
+    // (DisplayThrottle): Qt's display name, and the main window's title set
+    // again, because Qt composes the display name into a window title only
+    // when that title is set.
     void SetTitle(const std::string& title);
+    // Whether a title given is still to reach the desktop.
+    bool TitlePending() const { return titleShower_.Pending(); }
 
     // The window that Minimize, Restore and SetTitle act on; not owned.
     void SetMainWindow(QWidget* window);
@@ -38,6 +45,14 @@ public:
     void ProcessMessages();
     static constexpr std::chrono::milliseconds kMessageBudget{50};
 
+    // Runs the event loop, handling events as they arrive, until one of
+    // `descriptors` is readable (negative ones are not watched), `timeout` has
+    // passed or `stop` is true after the events that arrived were handled;
+    // then runs ProcessMessages. The thread sleeps in the loop's own wait while
+    // nothing arrives.
+    void WaitHandlingMessages(std::span<const int> descriptors, std::chrono::milliseconds timeout,
+                              const std::function<bool()>& stop);
+
     // The plain box: the text, one OK button, no icon, the caption "Error".
     void MessageBox(const std::string& text);
     // The standard error display: ErrorDisplayText of the message, the title as
@@ -51,7 +66,11 @@ public:
 
 private:
     Dialogs& dialogs_;
+    void ShowTitle();
+
+    DisplayThrottle titleShower_;
     std::string title_;
+    bool titleGiven_ = false;
     QPointer<QWidget> mainWindow_;
 };
 

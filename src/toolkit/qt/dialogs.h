@@ -23,8 +23,8 @@ public:
                                                     const std::string& preselect) = 0;
 };
 
-// The Qt boxes: QMessageBox with plain text, and Qt's own (non-native) folder
-// dialog, opened at the file system root when nothing is preselected.
+// The Qt boxes: QMessageBox with plain text, and the FolderPicker, whose tree
+// opens at the file system root when nothing is preselected.
 Dialogs& SystemDialogs();
 
 // Where the folder dialog stands over its owner's frame: centred horizontally,

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
 #include <QWindow>
@@ -37,8 +38,8 @@ TEST(TApplication, RefusedStoreWriteNamesTheFileAfterItsMessage) {
     RecordingDialogs dialogs;
     TApplication application(dialogs);
     application.SetTitle("Corvane 0.5");
-    application.ShowError(ERegistryWriteError(
-        "Failed to set data for 'Bitrate'", "The settings store /x/registry.sqlite3 is full"));
+    application.ShowError(ERegistryWriteError("Failed to set data for 'Bitrate'",
+                                              "The settings store /x/registry.sqlite3 is full"));
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Failed to set data for 'Bitrate'\n\nThe settings store /x/registry.sqlite3 is full");
@@ -130,12 +131,22 @@ TEST(TApplication, RealPlainBoxHasNoIconOneOkAndShowsNamesAsPlainText) {
     EXPECT_EQ(shown.modality, Qt::ApplicationModal);
 }
 
+// Lets the event loop run until the last title given has reached the desktop.
+void ShowGivenTitle(const TApplication& application) {
+    QElapsedTimer waited;
+    waited.start();
+    while (application.TitlePending() && waited.elapsed() < 1000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 TEST(TApplication, TitleIsTheDisplayNameAndComesBackByteForByte) {
     TApplication application;
     for (const std::string title :
          {"Corvane 0.5", "Encoding track01.wav", "Encoding caf\xE9.wav"}) {
         application.SetTitle(title);
         EXPECT_EQ(application.Title(), title);
+        ShowGivenTitle(application);
         EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString::fromUtf8(title));
     }
 }
@@ -152,13 +163,18 @@ TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
                      [&](const QString& title) { handed.append(title); });
 
     application.SetTitle("Encoding track01.wav");
+    application.SetTitle("Encoding track02.wav");
+    EXPECT_TRUE(handed.isEmpty());
+    ShowGivenTitle(application);
 
-    // The platform window composes "Corvane v0.5 — Encoding track01.wav" from
+    // Only the last title given reaches the desktop, from the event loop.
+    EXPECT_EQ(handed.size(), 2);
+    // The platform window composes "Corvane v0.5 — Encoding track02.wav" from
     // the caption it was last handed and the display name of that moment.
     ASSERT_FALSE(handed.isEmpty());
     EXPECT_EQ(handed.back(), "Corvane v0.5");
     EXPECT_EQ(window.windowTitle(), "Corvane v0.5");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Encoding track01.wav");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Encoding track02.wav");
 }
 
 TEST(TApplication, MinimizeAndRestoreActOnTheMainWindow) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
                                             const std::string& preselect) override {
         folderRequests.push_back({owner, title, preselect});
+        if (whileChoosing) {
+            whileChoosing();
+        }
         if (folderAnswers.empty()) {
             return std::nullopt;
         }
@@ -45,6 +49,8 @@ public:
     std::vector<Box> errorBoxes;
     std::vector<FolderRequest> folderRequests;
     std::deque<std::optional<std::string>> folderAnswers;
+    // Runs while the folder picker is open, as the person at it takes their time.
+    std::function<void()> whileChoosing;
 };
 
 }  // namespace corvane::test
