@@ -3,9 +3,10 @@
 #include <QFontInfo>
 #include <QPixmap>
 #include <algorithm>
+#include <thread>
 
-#include "toolkit/qt/consolewindow.h"
 #include "settings/choices.h"
+#include "toolkit/qt/consolewindow.h"
 #include "toolkit/qt/images.h"
 
 namespace corvane {
@@ -271,6 +272,19 @@ void TAacMain::BuildSettingsPage() {
     GroupBox3 = MakeGroupBox("GroupBox3", "Output Directory", Settings, 176);
     BrowseButton3 = MakeBrowseButton("BrowseButton3", Settings, 184);
     OutputDir = MakeFolderLabel("OutputDir", kDefaultOutputDir, GroupBox3, 16, 34);
+
+    ParallelBox = MakeComboBox("ParallelBox", "Encoders at once:", TComboBox::Style::DropDownList,
+                               Settings, 229, 49);
+    ParallelBox->move(272, 229);
+    const int processors =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxParallel);
+    for (int count = 1; count <= processors; ++count) {
+        ParallelBox->AddItem(std::to_string(count));
+    }
+    ParallelBox->SetItemIndex(0);
+    ParallelLabel =
+        MakeLabel("ParallelLabel", QStringLiteral("Encoders at once:"), Settings, 176, 233, 88, 13);
+    ParallelLabel->setBuddy(ParallelBox);
 }
 
 void TAacMain::BuildAboutPage() {
@@ -340,6 +354,7 @@ void TAacMain::SetTabOrders() {
     QWidget::setTabOrder(CheckMinimize, CheckHideEnc);
     QWidget::setTabOrder(CheckHideEnc, CheckBeep);
     QWidget::setTabOrder(CheckBeep, EncoderBox);
+    QWidget::setTabOrder(EncoderBox, ParallelBox);
 }
 
 }  // namespace corvane

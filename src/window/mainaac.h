@@ -21,6 +21,7 @@
 #include "toolkit/qt/filelistbox.h"
 #include "toolkit/qt/folderdialog.h"
 #include "toolkit/qt/label.h"
+#include "toolkit/qt/launcherentry.h"
 #include "toolkit/qt/listbox.h"
 #include "toolkit/qt/pagecontrol.h"
 #include "toolkit/qt/panel.h"
@@ -104,6 +105,9 @@ public:
     QGroupBox* GroupBox3;
     TSpeedButton* BrowseButton3;
     TLabel* OutputDir;
+    // How many encoders a run keeps going at once; follows PriorityBox's lock.
+    QLabel* ParallelLabel;
+    TComboBox* ParallelBox;
 
     void DriveComboBoxChange();
     void DirectoryListBoxChange();
@@ -113,6 +117,7 @@ public:
     void BitrateBoxChange();
     void RemoveBtnClick();
     void PriorityBoxChange();
+    void ParallelBoxChange();
     void RemoveAllBtnClick();
     void KillEncodeClick();
     void EncoderBoxChange();
@@ -123,6 +128,11 @@ public:
     void BrowseButton3Click();
 
     RunOutcome RunEncoder(const EncoderLaunch& launch) override;
+    EncoderProcesses& Processes() override { return processes_; }
+    RunnerHost& Host() override { return *this; }
+    void MarkEntry(int position, const EntryMark& mark) override;
+    void ShowProgress(const RunProgress& progress) override;
+    void HideProgress() override;
     void ToggleControls();
 
     // The settings record; null before the first showing and after closing.
@@ -193,6 +203,7 @@ private:
     TApplication& application_;
     SaveFailurePrompt saveFailurePrompt_;
     PosixEncoderProcesses processes_;
+    LauncherEntry launcher_;
     std::unique_ptr<BatchRun> batch_;
     bool shown_ = false;
 };

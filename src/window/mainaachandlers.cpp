@@ -40,6 +40,8 @@ void TAacMain::WireEvents() {
             [this] { Guard([this] { BitrateBoxChange(); }); });
     connect(PriorityBox, &TComboBox::Change, this,
             [this] { Guard([this] { PriorityBoxChange(); }); });
+    connect(ParallelBox, &TComboBox::Change, this,
+            [this] { Guard([this] { ParallelBoxChange(); }); });
     connect(EncoderBox, &TComboBox::Change, this,
             [this] { Guard([this] { EncoderBoxChange(); }); });
 }
@@ -111,6 +113,13 @@ void TAacMain::PriorityBoxChange() {
     }
     AacCfg->PriorityIndex = PriorityBox->ItemIndex();
     AacCfg->Priority = PriorityClassForIndex(AacCfg->PriorityIndex);
+}
+
+void TAacMain::ParallelBoxChange() {
+    if (AacCfg == nullptr || ParallelBox->ItemIndex() < 0) {
+        return;
+    }
+    AacCfg->Parallel = ParallelBox->ItemIndex() + 1;
 }
 
 void TAacMain::RemoveAllBtnClick() {
@@ -259,6 +268,27 @@ bool TAacMain::ControlEnabled(LockedControl control) const {
 
 void TAacMain::SetControlEnabled(LockedControl control, bool enabled) {
     LockedWidget(control)->setEnabled(enabled);
+    if (control == LockedControl::PriorityBox) {
+        ParallelBox->setEnabled(enabled);
+    }
+}
+
+void TAacMain::MarkEntry(int position, const EntryMark& mark) {
+    DestList->MarkEntry(position, mark);
+}
+
+void TAacMain::ShowProgress(const RunProgress& progress) {
+    StatusBar->ShowProgress(static_cast<int>(progress.Ended()), static_cast<int>(progress.Total()),
+                            QString::fromStdString(progress.Text()));
+    const double fraction = progress.Total() == 0 ? 0.0
+                                                  : static_cast<double>(progress.Ended()) /
+                                                        static_cast<double>(progress.Total());
+    launcher_.SetProgress(fraction, static_cast<int64_t>(progress.Total() - progress.Ended()));
+}
+
+void TAacMain::HideProgress() {
+    StatusBar->HideProgress();
+    launcher_.Clear();
 }
 
 void TAacMain::SetStatusText(const std::string& text) {

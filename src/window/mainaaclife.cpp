@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <algorithm>
 
 #include "window/mainaac.h"
 
@@ -51,6 +52,8 @@ void TAacMain::SelectStoredEntries() {
     BitrateBox->SetItemIndex(AacCfg->BitrateIndex);
     EncoderBox->SetItemIndex(AacCfg->Encoder);
     PriorityBox->SetItemIndex(AacCfg->PriorityIndex);
+    // A count stored on a machine with more processors shows as the most this one offers.
+    ParallelBox->SetItemIndex(std::min(AacCfg->Parallel, ParallelBox->count()) - 1);
 }
 
 // Setting the drive runs the change chain, which rewrites LastDir; the stored

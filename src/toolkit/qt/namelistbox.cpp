@@ -1,12 +1,76 @@
 #include "toolkit/qt/namelistbox.h"
 
 #include <QByteArray>
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 
 #include "system/exception.h"
 
 namespace corvane {
+
+namespace {
+
+const EntryMark kNoMark;
+
+QString StateText(const EntryMark& mark) {
+    switch (mark.state) {
+        case EntryState::Waiting:
+            return QStringLiteral("waiting");
+        case EntryState::Encoding:
+            return QStringLiteral("encoding");
+        case EntryState::Done:
+            return QStringLiteral("done");
+        case EntryState::Failed:
+            return QStringLiteral("failed: ") + QString::fromStdString(mark.reason);
+        case EntryState::None:
+            break;
+    }
+    return {};
+}
+
+// A small picture per state, drawn once: a hollow dot waiting, a play mark
+// encoding, a check mark done, a cross failed.
+const QIcon& StateIcon(EntryState state) {
+    static const auto draw = [](EntryState s) {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        switch (s) {
+            case EntryState::Waiting:
+                painter.setPen(QPen(QColor(128, 128, 128), 1.5));
+                painter.drawEllipse(QRectF(2.5, 2.5, 7, 7));
+                break;
+            case EntryState::Encoding:
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(0, 90, 200));
+                painter.drawPolygon(
+                    QPolygonF({QPointF(3, 1.5), QPointF(10.5, 6), QPointF(3, 10.5)}));
+                break;
+            case EntryState::Done:
+                painter.setPen(QPen(QColor(0, 140, 0), 2));
+                painter.drawPolyline(
+                    QPolygonF({QPointF(2, 6.5), QPointF(5, 9.5), QPointF(10, 2.5)}));
+                break;
+            case EntryState::Failed:
+                painter.setPen(QPen(QColor(200, 0, 0), 2));
+                painter.drawLine(QPointF(2.5, 2.5), QPointF(9.5, 9.5));
+                painter.drawLine(QPointF(9.5, 2.5), QPointF(2.5, 9.5));
+                break;
+            case EntryState::None:
+                break;
+        }
+        return QIcon(pixmap);
+    };
+    static const QIcon icons[] = {QIcon(), draw(EntryState::Waiting), draw(EntryState::Encoding),
+                                  draw(EntryState::Done), draw(EntryState::Failed)};
+    return icons[static_cast<int>(state)];
+}
+
+}  // namespace
 
 int NameListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(names_.size());
@@ -17,10 +81,18 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const std::string& name = names_[static_cast<size_t>(index.row())];
+    const EntryMark& mark = Mark(index.row());
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
             return NameListBox::ShownText(name);
+        case Qt::AccessibleTextRole:
+            return mark.state == EntryState::None
+                       ? NameListBox::ShownText(name)
+                       : NameListBox::ShownText(name) + QStringLiteral(", ") + StateText(mark);
+        case Qt::DecorationRole:
+            return mark.state == EntryState::None ? QVariant() : QVariant(StateIcon(mark.state));
+        case Qt::ToolTipRole:
+            return mark.state == EntryState::None ? QVariant() : QVariant(StateText(mark));
         case kRawNameRole:
             return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
         default:
@@ -31,19 +103,52 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
 void NameListModel::Reset(const std::function<void(std::vector<std::string>& names)>& edit) {
     beginResetModel();
     edit(names_);
+    marks_.clear();
     endResetModel();
 }
 
 void NameListModel::Insert(int row, std::string name) {
+    ClearMarks();
     beginInsertRows(QModelIndex(), row, row);
     names_.insert(names_.begin() + row, std::move(name));
     endInsertRows();
 }
 
 void NameListModel::Remove(int row) {
+    ClearMarks();
     beginRemoveRows(QModelIndex(), row, row);
     names_.erase(names_.begin() + row);
     endRemoveRows();
+}
+
+void NameListModel::SetMark(int row, const EntryMark& mark) {
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    if (marks_.empty()) {
+        marks_.resize(names_.size());
+    }
+    marks_[static_cast<size_t>(row)] = mark;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed,
+                     {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+}
+
+const EntryMark& NameListModel::Mark(int row) const {
+    return marks_.empty() || row < 0 || row >= static_cast<int>(marks_.size())
+               ? kNoMark
+               : marks_[static_cast<size_t>(row)];
+}
+
+void NameListModel::ClearMarks() {
+    if (marks_.empty()) {
+        return;
+    }
+    marks_.clear();
+    if (!names_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+    }
 }
 
 NameListBox::NameListBox(QWidget* parent) : QListView(parent), model_(new NameListModel(this)) {

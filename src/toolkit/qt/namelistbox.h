@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding/progress.h"
 #include "system/useraction.h"
 
 namespace corvane {
@@ -25,13 +26,22 @@ public:
 
     const std::vector<std::string>& Names() const { return names_; }
 
-    // Rewrites the names in one model reset.
+    // Rewrites the names in one model reset. Every change of the names clears
+    // the marks.
     void Reset(const std::function<void(std::vector<std::string>& names)>& edit);
     void Insert(int row, std::string name);
     void Remove(int row);
 
+    // Shows where entry `row` stands beside its name (an icon), in its tooltip
+    // and in the text assistive technology reads.
+    void SetMark(int row, const EntryMark& mark);
+    const EntryMark& Mark(int row) const;
+
 private:
+    void ClearMarks();
+
     std::vector<std::string> names_;
+    std::vector<EntryMark> marks_;  // empty while no entry is marked
 };
 
 // A list box of names with extended multiple selection, the common part of the
@@ -45,6 +55,8 @@ public:
     explicit NameListBox(QWidget* parent = nullptr);
 
     int Count() const;
+    void MarkEntry(int index, const EntryMark& mark) { model_->SetMark(index, mark); }
+    const EntryMark& EntryMarkOf(int index) const { return model_->Mark(index); }
     // The raw name of entry `index`; EStringListError when there is no such entry.
     const std::string& Item(int index) const;
     const std::vector<std::string>& Items() const { return model_->Names(); }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <algorithm>
 
 namespace corvane {
 
@@ -42,6 +43,32 @@ TStatusBar::TStatusBar(QWidget* parent)
     }();
     (void)installed;
     setSizeGripEnabled(false);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("RunProgress"));
+    progress_->setAccessibleName(QStringLiteral("Run progress"));
+    progress_->setTextVisible(true);
+    progress_->setFixedWidth(170);
+    progress_->setMaximumHeight(16);
+    addPermanentWidget(progress_);
+    progress_->hide();
+}
+
+void TStatusBar::ShowProgress(int ended, int total, const QString& text) {
+    progress_->setRange(0, std::max(total, 1));
+    progress_->setValue(std::min(ended, std::max(total, 1)));
+    progress_->setFormat(text);
+    progress_->setAccessibleDescription(text);
+    if (!progress_->isVisible()) {
+        progress_->show();
+        update();
+    }
+}
+
+void TStatusBar::HideProgress() {
+    if (progress_->isVisible()) {
+        progress_->hide();
+        update();
+    }
 }
 
 void TStatusBar::SetSimpleText(const QString& text) {
@@ -64,7 +91,8 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.setPen(palette().windowText().color());
-    painter.drawText(QRect(6, 0, width() - 18, height()),
+    const int right = progress_->isVisible() ? progress_->x() - 6 : width() - 12;
+    painter.drawText(QRect(6, 0, right - 6, height()),
                      Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown_);
 }
 

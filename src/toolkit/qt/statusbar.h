@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QString>
 
@@ -22,12 +23,19 @@ public:
     // The text the screen shows now.
     const QString& ShownText() const { return shown_; }
 
+    // A run's progress in the bar's right part: `ended` of `total`, with `text`
+    // ("3 of 10, 0:42 left") on the bar; the message keeps the rest.
+    void ShowProgress(int ended, int total, const QString& text);
+    void HideProgress();
+    const QProgressBar* Progress() const { return progress_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString text_;
     QString shown_;
+    QProgressBar* progress_;
     DisplayThrottle painter_;
 };
 
