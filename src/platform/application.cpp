@@ -6,8 +6,10 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
+#include "platform/childprocess.h"
 #include "platform/registry.h"
 
 namespace corvane {
@@ -73,28 +75,41 @@ void TApplication::ProcessMessages() {
 void TApplication::WaitHandlingMessages(int descriptor, std::chrono::milliseconds timeout,
                                         const std::function<bool()>& stop) {
     QEventLoop loop;
+    bool over = false;
+    const auto end = [&over, &loop] {
+        over = true;
+        loop.quit();
+    };
     std::optional<QSocketNotifier> notifier;
     if (descriptor >= 0) {
         notifier.emplace(descriptor, QSocketNotifier::Read);
-        QObject::connect(&*notifier, &QSocketNotifier::activated, &loop, [&notifier, &loop] {
+        QObject::connect(&*notifier, &QSocketNotifier::activated, &loop, [&notifier, &end] {
             notifier->setEnabled(false);
-            loop.quit();
+            end();
         });
     }
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, end);
     timer.start(timeout);
     // The dispatcher is about to sleep once everything that arrived has been
     // handled: the moment to look at the stop flag.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &loop, [&stop, &loop] {
+                     &loop, [&stop, &end] {
                          if (stop && stop()) {
-                             loop.quit();
+                             end();
                          }
                      });
+    const auto started = std::chrono::steady_clock::now();
     loop.exec();
+    if (!over) {
+        // The loop would not run (the application is quitting): wait without
+        // it rather than come back at once, again and again.
+        const auto left = timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - started);
+        WaitReadable(descriptor, std::max(left, std::chrono::milliseconds(0)));
+    }
     ProcessMessages();
 }
 
