@@ -19,7 +19,6 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

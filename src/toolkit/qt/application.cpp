@@ -6,10 +6,12 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "system/posix/childprocess.h"
 #include "system/registry.h"
 
 namespace corvane {
@@ -76,6 +78,11 @@ void TApplication::WaitHandlingMessages(std::span<const int> descriptors,
                                         std::chrono::milliseconds timeout,
                                         const std::function<bool()>& stop) {
     QEventLoop loop;
+    bool over = false;
+    const auto end = [&over, &loop] {
+        over = true;
+        loop.quit();
+    };
     std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
     for (const int descriptor : descriptors) {
         if (descriptor < 0) {
@@ -84,25 +91,33 @@ void TApplication::WaitHandlingMessages(std::span<const int> descriptors,
         auto& notifier = notifiers.emplace_back(
             std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
         QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop,
-                         [watched = notifier.get(), &loop] {
+                         [watched = notifier.get(), &end] {
                              watched->setEnabled(false);
-                             loop.quit();
+                             end();
                          });
     }
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, end);
     timer.start(timeout);
     // The dispatcher is about to sleep once everything that arrived has been
     // handled: the moment to look at the stop flag.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &loop, [&stop, &loop] {
+                     &loop, [&stop, &end] {
                          if (stop && stop()) {
-                             loop.quit();
+                             end();
                          }
                      });
+    const auto started = std::chrono::steady_clock::now();
     loop.exec();
+    if (!over) {
+        // The loop would not run (the application is quitting): wait without
+        // it rather than come back at once, again and again.
+        const auto left = timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - started);
+        WaitAnyReadable(descriptors, std::max(left, std::chrono::milliseconds(0)));
+    }
     ProcessMessages();
 }
 

@@ -2,6 +2,7 @@
 #include "system/registry.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QWindow>
+#include <chrono>
+#include <thread>
 
 #include "toolkit/qt/modaldriver.h"
 #include "toolkit/qt/recordingdialogs.h"
@@ -260,4 +263,53 @@ TEST(TApplication, ProcessMessagesRunsPostedEventsAndThoseTheyPostThenReturns) {
 }
 
 }  // namespace
+// The wait handles events as they arrive, and ends when the descriptor turns
+// readable, when the time is up, or when a handler has asked for the stop test;
+// what arrived by then is handled before it returns.
+TEST(TApplication, WaitHandlingMessagesEndsOnTheDescriptorTheTimeOrAStop) {
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    TApplication application;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+
+    // Readable later: a timer fires meanwhile, and the wait ends with the write.
+    bool timerRan = false;
+    QTimer::singleShot(20, [&] { timerRan = true; });
+    std::thread writer([&] {
+        std::this_thread::sleep_for(150ms);
+        ASSERT_EQ(::write(ends[1], "x", 1), 1);
+    });
+    Clock::time_point start = Clock::now();
+    application.WaitHandlingMessages(std::span(ends, 1), 5s, {});
+    const Clock::duration untilReadable = Clock::now() - start;
+    writer.join();
+    EXPECT_TRUE(timerRan);
+    EXPECT_GE(untilReadable, 140ms);
+    EXPECT_LT(untilReadable, 3s);
+
+    // Nothing to read from: the time is up.
+    int quiet[2];
+    ASSERT_EQ(::pipe(quiet), 0);
+    start = Clock::now();
+    application.WaitHandlingMessages(std::span(quiet, 1), 120ms, {});
+    EXPECT_GE(Clock::now() - start, 110ms);
+
+    // A handler sets the stop flag: the wait ends once that event is handled,
+    // and an event posted with it is handled too.
+    bool stop = false;
+    ChainReceiver receiver;
+    QTimer::singleShot(30, [&] {
+        stop = true;
+        QCoreApplication::postEvent(&receiver, new QEvent(ChainReceiver::kType));
+    });
+    start = Clock::now();
+    application.WaitHandlingMessages(std::span(quiet, 1), 5s, [&] { return stop; });
+    EXPECT_LT(Clock::now() - start, 3s);
+    EXPECT_EQ(receiver.received, 1);
+    for (int fd : {ends[0], ends[1], quiet[0], quiet[1]}) {
+        ::close(fd);
+    }
+}
+
 }  // namespace corvane
