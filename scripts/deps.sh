@@ -6,7 +6,7 @@ corvane_packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
-    ffmpeg xvfb xauth
+    ffmpeg xvfb xauth dbus-daemon
 )
 
 # The 32-bit Windows build: the MinGW-w64 cross compiler, GoogleTest's sources
