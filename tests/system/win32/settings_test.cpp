@@ -96,6 +96,7 @@ TEST_F(SettingsTest, AFirstStartStoresTheDefaultsAndASecondStartReadsThemBack) {
         {"PriorityIndex", Value{REG_DWORD, DwordData(1)}},
     };
     EXPECT_EQ(Stored(), defaults);
+    EXPECT_EQ(RawKey().Get("Parallel"), (Value{REG_DWORD, DwordData(1)}));
     RawKey("Software\\Corvane").Put("Other", REG_SZ, SzData("not ours"));
 
     RecordingControls second;
