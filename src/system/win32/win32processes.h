@@ -10,7 +10,8 @@ namespace corvane {
 // The runner's process operations over CreateProcessA. Each child starts in a
 // console of its own, with the launch's priority class and show mode, found by
 // Windows' own search for a program named without a folder (the folder of
-// Corvane's executable, the current directory, the system folders, PATH), and
+// Corvane's executable, the current directory, the system folders, PATH; the
+// launch's searchCurrentDirectory plays no part), and
 // in a job object of its own, so that terminating it ends the processes it
 // started too. Any number of children may run at once.
 class Win32EncoderProcesses : public EncoderProcesses {

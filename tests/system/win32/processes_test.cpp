@@ -211,8 +211,9 @@ TEST_F(ProcessesTest, SeveralChildrenRunAtOnceAndEndOneByOne) {
     EXPECT_EQ(real_.Release(children[0]), -1);
 }
 
-// Windows' own search finds "aacenc.exe" in the encoder folder, and the
-// encoder gets the command line character for character.
+// Windows' own search finds "aacenc.exe" in the encoder folder, unless one
+// stands beside the program, and the encoder gets the command line character
+// for character.
 TEST_F(ProcessesTest, TheEncoderInTheCurrentFolderGetsTheWorkedExampleLines) {
     const std::string encoderFolder = dir_.Child("Encoder Folder");
     ASSERT_TRUE(::CreateDirectoryA(encoderFolder.c_str(), nullptr));
@@ -249,6 +250,18 @@ TEST_F(ProcessesTest, TheEncoderInTheCurrentFolderGetsTheWorkedExampleLines) {
         EXPECT_EQ(Field(ran, "cwd"), encoderFolder);
         EXPECT_EQ(Field(ran, "exe"), encoderFolder + "\\aacenc.exe");
     }
+
+    // Windows looks beside Corvane's own executable before the current folder.
+    const std::string besideUs = ExecutableFolder() + "\\aacenc.exe";
+    ASSERT_TRUE(::CopyFileA(test::WinChildPath().c_str(), besideUs.c_str(), FALSE));
+    ::DeleteFileA(record.c_str());
+    RecordingHost host(log_);
+    EncoderLaunch launch;
+    launch.commandLine = lines[1];
+    const RunOutcome outcome = RunEncoderProcess(launch, real_, host);
+    ::DeleteFileA(besideUs.c_str());
+    EXPECT_EQ(outcome.result, kRunCompleted);
+    EXPECT_EQ(Field(ReadFile(record), "exe"), besideUs);
     test::SetTestEnvironment("CORVANE_WINCHILD_RECORD", "");
 }
 
