@@ -163,7 +163,8 @@ std::string TRegistry::Impl::ReadString(const std::string& name) {
     std::vector<BYTE> data;
     LONG rc = ERROR_MORE_DATA;
     while (rc == ERROR_MORE_DATA) {
-        data.resize(size);
+        data.resize(std::max<size_t>(size, data.size() * 2));
+        size = static_cast<DWORD>(data.size());
         rc = ::RegQueryValueExA(current_, name.c_str(), nullptr, &type, data.data(), &size);
     }
     if (rc != ERROR_SUCCESS) {
