@@ -22,10 +22,16 @@ struct EncoderLaunch {
 
 using ChildId = uint64_t;
 
-// What the platform's wait watches for a child's end: a descriptor that turns
-// readable once the child has ended.
+// What the platform's wait watches for a child's end: on Windows the child's
+// process handle, signalled once it has ended; elsewhere a descriptor that
+// turns readable then.
+#ifdef _WIN32
+using EndNotice = void*;
+inline constexpr EndNotice kNoEndNotice = nullptr;
+#else
 using EndNotice = int;
 inline constexpr EndNotice kNoEndNotice = -1;
+#endif
 
 // The platform's process operations that the runner needs.
 class EncoderProcesses {

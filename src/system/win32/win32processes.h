@@ -29,6 +29,8 @@ public:
     // An unknown child counts as ended; terminating it does nothing and
     // releasing it gives -1.
     bool WaitForEnd(ChildId child, std::chrono::milliseconds timeout) override;
+    // The child's process handle (ProcessHandle).
+    EndNotice EndNoticeOf(ChildId child) override { return ProcessHandle(child); }
     // TerminateProcess with exit code 1, and the rest of the child's job with
     // it; nothing once the child has ended.
     void Terminate(ChildId child) override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "encoding/commandline.h"
 #include "encoding/runner.h"
@@ -20,12 +21,21 @@ using test::WaitForFile;
 using test::WinChildLine;
 using Log = std::vector<std::string>;
 
-// The window's side of a run: records each dispatch and may act in it.
+// The window's side of a run: waits for the children's handles as the window
+// does, records each dispatch after the wait and may act in it.
 class RecordingHost : public RunnerHost {
 public:
     explicit RecordingHost(Log& log) : log_(log) {}
 
-    void ProcessMessages() override {
+    void WaitHandlingMessages(std::span<const EndNotice> notices,
+                              std::chrono::milliseconds timeout) override {
+        std::vector<HANDLE> handles(notices.begin(), notices.end());
+        if (handles.empty()) {
+            ::Sleep(static_cast<DWORD>(timeout.count()));
+        } else {
+            ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE,
+                                     static_cast<DWORD>(timeout.count()));
+        }
         log_.push_back("dispatch");
         if (onDispatch) {
             onDispatch(*this);
@@ -53,6 +63,7 @@ public:
         log_.push_back("wait");
         return real_.WaitForEnd(child, timeout);
     }
+    EndNotice EndNoticeOf(ChildId child) override { return real_.EndNoticeOf(child); }
     void Terminate(ChildId child) override {
         log_.push_back("terminate");
         real_.Terminate(child);
@@ -143,8 +154,10 @@ TEST_F(ProcessesTest, AStopEndsTheChildAndWhatItStarted) {
     EXPECT_EQ(outcome.result, kRunStopped);
     EXPECT_EQ(outcome.exitCode, 1);
     ASSERT_GE(log_.size(), 6U);
-    EXPECT_EQ(Log(log_.end() - 4, log_.end()), (Log{"dispatch", "terminate", "wait", "release"}));
-    EXPECT_EQ(std::count(log_.begin(), log_.end(), "terminate"), 1);
+    // The stop is seen after a dispatch; the termination is asked for at once
+    // and after every slice until the child has ended.
+    EXPECT_EQ(Log(log_.end() - 3, log_.end()), (Log{"dispatch", "wait", "release"}));
+    EXPECT_GE(std::count(log_.begin(), log_.end(), "terminate"), 1);
     const DWORD grandchild = static_cast<DWORD>(std::stoul(ReadFile(grandchildFile)));
     ASSERT_NE(grandchild, 0U);
     EXPECT_TRUE(test::ProcessEnds(grandchild));
