@@ -1,9 +1,11 @@
 // Runs with: build/default/bench/run_bench [--rounds=N] [--encoder-folder=DIR]
 // 200 WAV files of 0.5 s (stereo, 44.1 kHz) are encoded at 128 kbit/s, in each
-// round once by the whole run through the real window offscreen (the bundled
-// aacenc.exe, Tavrin/Quartex form, bitrate position 8) and once by a shell loop
-// calling ffmpeg with the same settings; the order alternates between rounds.
-// The encoder folder defaults to bin/ beside this program's folder.
+// round by the whole run through the real window offscreen (the bundled
+// aacenc.exe, Tavrin/Quartex form, bitrate position 8) with one encoder at a
+// time and with two at once, by a shell loop calling ffmpeg with the same
+// settings one file at a time, and by xargs -P 2 running the same ffmpeg
+// commands two at a time; the order reverses between rounds. The encoder
+// folder defaults to bin/ beside this program's folder.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +47,10 @@ constexpr int kQuartex128 = 8;
 constexpr const char* kShellLoop =
     "for f in *.wav; do ffmpeg -hide_banner -nostdin -loglevel error -y -f wav -i \"$f\" -vn "
     "-c:a aac -b:a 128k -f adts \"out/${f%.wav}.aac\"; done";
+// The same commands, two at a time, with no shell per file.
+constexpr const char* kXargsPair =
+    "printf '%s\\n' *.wav | sed 's/\\.wav$//' | xargs -P 2 -I{} ffmpeg -hide_banner -nostdin "
+    "-loglevel error -y -f wav -i {}.wav -vn -c:a aac -b:a 128k -f adts out/{}.aac";
 
 // Boxes would wait for a person; the benchmark prints their texts instead.
 class PrintedDialogs : public Dialogs {
@@ -75,11 +82,11 @@ void FreshFolder(const fs::path& folder) {
     fs::create_directories(folder);
 }
 
-// The loop's exit status, or -1.
-int RunShellLoop(const fs::path& folder) {
+// The script's exit status, or -1.
+int RunShellScript(const fs::path& folder, const char* text) {
     std::string sh = "sh";
     std::string dashC = "-c";
-    std::string script = kShellLoop;
+    std::string script = text;
     char* argv[] = {sh.data(), dashC.data(), script.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -150,7 +157,9 @@ int Main(int argc, char** argv) {
 
     int failures = 0;
     std::vector<double> windowTimes;
+    std::vector<double> pairTimes;
     std::vector<double> loopTimes;
+    std::vector<double> xargsTimes;
     {
         QApplication app(argc, argv);
         PrintedDialogs dialogs;
@@ -178,11 +187,13 @@ int Main(int argc, char** argv) {
             return 1;
         }
 
-        const auto throughWindow = [&] {
+        const auto throughWindow = [&](int atOnce, std::vector<double>& times) {
+            window.ParallelBox->SetItemIndex(atOnce - 1);
+            window.ParallelBoxChange();
             FreshFolder(corvaneOut);
             const auto start = Clock::now();
             window.EncodeBtn->click();
-            windowTimes.push_back(Seconds(Clock::now() - start));
+            times.push_back(Seconds(Clock::now() - start));
             const std::string status = window.StatusBar->SimpleText().toStdString();
             if (status != "Done Encoding" || CountAac(corvaneOut) != kFiles) {
                 std::fprintf(stderr, "run_bench: window run: \"%s\", %d AAC files\n",
@@ -190,28 +201,32 @@ int Main(int argc, char** argv) {
                 ++failures;
             }
         };
-        const auto throughLoop = [&] {
+        const auto throughShell = [&](const char* script, std::vector<double>& times) {
             FreshFolder(loopOut);
             const auto start = Clock::now();
-            const int status = RunShellLoop(wavFolder);
-            loopTimes.push_back(Seconds(Clock::now() - start));
+            const int status = RunShellScript(wavFolder, script);
+            times.push_back(Seconds(Clock::now() - start));
             if (status != 0 || CountAac(loopOut) != kFiles) {
-                std::fprintf(stderr, "run_bench: shell loop: status %d, %d AAC files\n", status,
+                std::fprintf(stderr, "run_bench: shell: status %d, %d AAC files\n", status,
                              CountAac(loopOut));
                 ++failures;
             }
         };
+        const std::vector<std::function<void()>> runs = {
+            [&] { throughWindow(1, windowTimes); },
+            [&] { throughShell(kShellLoop, loopTimes); },
+            [&] { throughWindow(2, pairTimes); },
+            [&] { throughShell(kXargsPair, xargsTimes); },
+        };
         for (int round = 0; round < rounds; ++round) {
-            if (round % 2 == 0) {
-                throughWindow();
-                throughLoop();
-            } else {
-                throughLoop();
-                throughWindow();
+            for (size_t i = 0; i < runs.size(); ++i) {
+                runs[round % 2 == 0 ? i : runs.size() - 1 - i]();
             }
-            std::printf("round %d: window %.3f s, shell loop %.3f s, ratio %.3f\n", round + 1,
-                        windowTimes.back(), loopTimes.back(),
-                        windowTimes.back() / loopTimes.back());
+            std::printf(
+                "round %d: window %.3f s, shell loop %.3f s, window with 2 at once %.3f s, "
+                "xargs -P 2 %.3f s\n",
+                round + 1, windowTimes.back(), loopTimes.back(), pairTimes.back(),
+                xargsTimes.back());
             std::fflush(stdout);
         }
         window.close();
@@ -221,12 +236,21 @@ int Main(int argc, char** argv) {
 
     const double windowMedian = Median(windowTimes);
     const double loopMedian = Median(loopTimes);
+    const double pairMedian = Median(pairTimes);
+    const double xargsMedian = Median(xargsTimes);
     std::printf("%d files of %.1f s, %d rounds, wall time medians:\n", kFiles, kSeconds, rounds);
     std::printf("  whole run through the window: %.3f s (%.1f ms a file)\n", windowMedian,
                 windowMedian * 1000 / kFiles);
     std::printf("  shell loop calling ffmpeg:    %.3f s (%.1f ms a file)\n", loopMedian,
                 loopMedian * 1000 / kFiles);
-    std::printf("ratio: %.3f (goal at most 1.05)\n", windowMedian / loopMedian);
+    std::printf("  two at once through the window: %.3f s\n", pairMedian);
+    std::printf("  xargs -P 2 calling ffmpeg:    %.3f s\n", xargsMedian);
+    std::printf("one at a time, window / loop: %.3f (goal at most 1.05)\n",
+                windowMedian / loopMedian);
+    std::printf("two at once, loop / window: %.3f (goal at least 1.85 on 2 processors)\n",
+                loopMedian / pairMedian);
+    std::printf("two at once, window / xargs -P 2: %.3f (goal at most 1.05)\n",
+                pairMedian / xargsMedian);
     return failures == 0 ? 0 : 1;
 }
 

@@ -273,17 +273,18 @@ void TAacMain::BuildSettingsPage() {
     BrowseButton3 = MakeBrowseButton("BrowseButton3", Settings, 184);
     OutputDir = MakeFolderLabel("OutputDir", kDefaultOutputDir, GroupBox3, 16, 34);
 
+    ParallelLabel =
+        MakeLabel("ParallelLabel", QStringLiteral("Encoders at once:"), Settings, 176, 233, 88, 13);
     ParallelBox = MakeComboBox("ParallelBox", "Encoders at once:", TComboBox::Style::DropDownList,
                                Settings, 229, 49);
-    ParallelBox->move(272, 229);
+    // Beside its label however wide the face in use draws that.
+    ParallelBox->move(std::max(272, ParallelLabel->geometry().right() + 8), 229);
     const int processors =
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxParallel);
     for (int count = 1; count <= processors; ++count) {
         ParallelBox->AddItem(std::to_string(count));
     }
     ParallelBox->SetItemIndex(0);
-    ParallelLabel =
-        MakeLabel("ParallelLabel", QStringLiteral("Encoders at once:"), Settings, 176, 233, 88, 13);
     ParallelLabel->setBuddy(ParallelBox);
 }
 

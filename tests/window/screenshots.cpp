@@ -1,7 +1,8 @@
 // corvane-screenshots DIR: draws the real main window (offscreen unless
 // QT_QPA_PLATFORM names another platform), over a settings store of its own,
 // with a folder of WAV files in its encode list, and saves each page as
-// DIR/corvane.png, DIR/settings.png and DIR/about.png.
+// DIR/corvane.png, DIR/settings.png and DIR/about.png, and the first page as a
+// run with two encoders at once shows it, halfway, as DIR/run.png.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,24 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
+    window.PageControl->SetActivePageIndex(0);
+    window.SetStatusText("AAC Encoding track03.wav");
+    window.MarkEntry(0, {corvane::EntryState::Done, {}});
+    window.MarkEntry(1, {corvane::EntryState::Failed, "exit code 3"});
+    window.MarkEntry(2, {corvane::EntryState::Encoding, {}});
+    window.MarkEntry(3, {corvane::EntryState::Encoding, {}});
+    corvane::RunProgress progress({400000, 300000, 300000, 300000});
+    progress.FileEnded(0, std::chrono::seconds(4));
+    progress.FileEnded(1, std::chrono::seconds(7));
+    window.ShowProgress(progress);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QString runFile = target.filePath(QStringLiteral("run.png"));
+    if (!window.grab().save(runFile, "PNG")) {
+        std::fprintf(stderr, "corvane-screenshots: cannot write %s\n", qPrintable(runFile));
+        ++failures;
+    }
+    window.HideProgress();
     window.close();
     return failures == 0 ? 0 : 1;
 }
