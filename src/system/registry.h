@@ -68,9 +68,10 @@ public:
     void WriteInteger(const std::string& name, int32_t value);
     void WriteBool(const std::string& name, bool value);
 
-private:
-    // The platform's store behind the accessor.
+    // The platform's store behind the accessor (system/registrystore.h).
     class Impl;
+
+private:
     std::unique_ptr<Impl> impl_;
 };
 

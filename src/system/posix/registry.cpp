@@ -1,4 +1,5 @@
 #include "system/registry.h"
+#include "system/registrystore.h"
 
 #include <pwd.h>
 #include <sqlite3.h>
@@ -135,23 +136,23 @@ std::string DwordBytes(int32_t value) {
 
 // The store as an SQLite database file. Its connection follows the file at the
 // store's path by identity (device and inode).
-class TRegistry::Impl {
+class SqliteStore final : public TRegistry::Impl {
 public:
-    explicit Impl(std::string storePath) : storePath_(std::move(storePath)) {}
-    ~Impl();
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    explicit SqliteStore(std::string storePath) : storePath_(std::move(storePath)) {}
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
 
-    const std::string& StorePath() const { return storePath_; }
-    const std::optional<std::string>& CurrentKey() const { return currentKey_; }
-    bool KeyExists(const std::string& key);
-    void CreateKey(const std::string& key);
-    bool OpenKey(const std::string& key, bool canCreate);
-    void CloseKey();
-    std::string ReadString(const std::string& name);
-    int32_t ReadInteger(const std::string& name);
-    void WriteString(const std::string& name, const std::string& value);
-    void WriteInteger(const std::string& name, int32_t value);
+    const std::string& StorePath() const override { return storePath_; }
+    const std::optional<std::string>& CurrentKey() const override { return currentKey_; }
+    bool KeyExists(const std::string& key) override;
+    void CreateKey(const std::string& key) override;
+    bool OpenKey(const std::string& key, bool canCreate) override;
+    void CloseKey() override;
+    std::string ReadString(const std::string& name) override;
+    int32_t ReadInteger(const std::string& name) override;
+    void WriteString(const std::string& name, const std::string& value) override;
+    void WriteInteger(const std::string& name, int32_t value) override;
 
 private:
     struct StoredValue {
@@ -197,14 +198,14 @@ std::string DefaultStorePath() {
     return Absolute(base + "/corvane/registry.sqlite3");
 }
 
-TRegistry::Impl::~Impl() {
+SqliteStore::~SqliteStore() {
     CloseKey();
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
     }
 }
 
-std::string TRegistry::Impl::ResolvePath(const std::string& key) const {
+std::string SqliteStore::ResolvePath(const std::string& key) const {
     std::string combined;
     if (!key.empty() && key.front() == '\\') {
         combined = key;
@@ -223,7 +224,7 @@ std::string TRegistry::Impl::ResolvePath(const std::string& key) const {
     return path;
 }
 
-std::string TRegistry::Impl::SqliteMessage(int rc) const {
+std::string SqliteStore::SqliteMessage(int rc) const {
     std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     const int primary = rc & 0xff;
     const int systemError = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
@@ -234,25 +235,25 @@ std::string TRegistry::Impl::SqliteMessage(int rc) const {
     return message;
 }
 
-std::string TRegistry::Impl::StoreText(const std::string& what) const {
+std::string SqliteStore::StoreText(const std::string& what) const {
     return "The settings store " + storePath_ + " " + what;
 }
 
-void TRegistry::Impl::ThrowReadError(int rc) const {
+void SqliteStore::ThrowReadError(int rc) const {
     if (IsDamage(rc)) {
         throw EStoreError(StoreText("is damaged or not a database: " + SqliteMessage(rc)));
     }
     throw EStoreError(StoreText("cannot be read: " + SqliteMessage(rc)));
 }
 
-void TRegistry::Impl::ThrowWriteError(int rc, const std::string& message) const {
+void SqliteStore::ThrowWriteError(int rc, const std::string& message) const {
     if (IsDamage(rc)) {
         ThrowReadError(rc);
     }
     throw ERegistryWriteError(message, StoreText("cannot be written: " + SqliteMessage(rc)));
 }
 
-void TRegistry::Impl::DropStaleConnection() {
+void SqliteStore::DropStaleConnection() {
     struct stat status {};
     if (db_ == nullptr || (::stat(storePath_.c_str(), &status) == 0 &&
                            status.st_dev == fileDevice_ && status.st_ino == fileInode_)) {
@@ -263,7 +264,7 @@ void TRegistry::Impl::DropStaleConnection() {
     db_ = nullptr;
 }
 
-sqlite3* TRegistry::Impl::Connection(bool create, std::string* error) {
+sqlite3* SqliteStore::Connection(bool create, std::string* error) {
     DropStaleConnection();
     if (db_ != nullptr) {
         return db_;
@@ -303,7 +304,7 @@ sqlite3* TRegistry::Impl::Connection(bool create, std::string* error) {
     return db_;
 }
 
-std::optional<std::string> TRegistry::Impl::WhyNotWritable() const {
+std::optional<std::string> SqliteStore::WhyNotWritable() const {
     if (sqlite3_db_readonly(db_, "main") == 1 || ::access(storePath_.c_str(), W_OK) != 0) {
         return StoreText("cannot be written: the file is read-only");
     }
@@ -315,7 +316,7 @@ std::optional<std::string> TRegistry::Impl::WhyNotWritable() const {
     return std::nullopt;
 }
 
-bool TRegistry::Impl::HasTable(const char* table) {
+bool SqliteStore::HasTable(const char* table) {
     Statement statement(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
     statement.BindText(1, table);
     const int rc = statement.Step();
@@ -325,7 +326,7 @@ bool TRegistry::Impl::HasTable(const char* table) {
     return rc == SQLITE_ROW;
 }
 
-std::optional<std::string> TRegistry::Impl::FindKey(const std::string& path) {
+std::optional<std::string> SqliteStore::FindKey(const std::string& path) {
     if (!HasTable("keys")) {
         return std::nullopt;
     }
@@ -341,7 +342,7 @@ std::optional<std::string> TRegistry::Impl::FindKey(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> TRegistry::Impl::OpenableKey(const std::string& path) {
+std::optional<std::string> SqliteStore::OpenableKey(const std::string& path) {
     if (Connection(false, nullptr) == nullptr) {
         return std::nullopt;
     }
@@ -355,7 +356,7 @@ std::optional<std::string> TRegistry::Impl::OpenableKey(const std::string& path)
     return stored;
 }
 
-void TRegistry::Impl::EnsureSchema(const std::string& failure) {
+void SqliteStore::EnsureSchema(const std::string& failure) {
     if (HasTable("keys") && HasTable("values")) {
         return;
     }
@@ -372,7 +373,7 @@ void TRegistry::Impl::EnsureSchema(const std::string& failure) {
     }
 }
 
-void TRegistry::Impl::CreateKeyAt(const std::string& path, const std::string& shownKey) {
+void SqliteStore::CreateKeyAt(const std::string& path, const std::string& shownKey) {
     const std::string failure = "Failed to create key " + shownKey;
     const fs::path folder = fs::path(storePath_).parent_path();
     std::error_code ec;
@@ -403,15 +404,15 @@ void TRegistry::Impl::CreateKeyAt(const std::string& path, const std::string& sh
     }
 }
 
-bool TRegistry::Impl::KeyExists(const std::string& key) {
+bool SqliteStore::KeyExists(const std::string& key) {
     return OpenableKey(ResolvePath(key)).has_value();
 }
 
-void TRegistry::Impl::CreateKey(const std::string& key) {
+void SqliteStore::CreateKey(const std::string& key) {
     CreateKeyAt(ResolvePath(key), key);
 }
 
-bool TRegistry::Impl::OpenKey(const std::string& key, bool canCreate) {
+bool SqliteStore::OpenKey(const std::string& key, bool canCreate) {
     const std::string path = ResolvePath(key);
     std::optional<std::string> stored = OpenableKey(path);
     if (!stored.has_value() && canCreate) {
@@ -429,11 +430,11 @@ bool TRegistry::Impl::OpenKey(const std::string& key, bool canCreate) {
     return true;
 }
 
-void TRegistry::Impl::CloseKey() {
+void SqliteStore::CloseKey() {
     currentKey_.reset();
 }
 
-std::optional<TRegistry::Impl::StoredValue> TRegistry::Impl::QueryValue(const std::string& name) {
+std::optional<SqliteStore::StoredValue> SqliteStore::QueryValue(const std::string& name) {
     if (!currentKey_.has_value() || db_ == nullptr || !HasTable("values")) {
         return std::nullopt;
     }
@@ -450,7 +451,7 @@ std::optional<TRegistry::Impl::StoredValue> TRegistry::Impl::QueryValue(const st
     return std::nullopt;
 }
 
-std::string TRegistry::Impl::ReadString(const std::string& name) {
+std::string SqliteStore::ReadString(const std::string& name) {
     const auto value = QueryValue(name);
     if (!value.has_value() || value->data.empty()) {
         return {};
@@ -461,7 +462,7 @@ std::string TRegistry::Impl::ReadString(const std::string& name) {
     return value->data.substr(0, value->data.find('\0'));
 }
 
-int32_t TRegistry::Impl::ReadInteger(const std::string& name) {
+int32_t SqliteStore::ReadInteger(const std::string& name) {
     const auto value = QueryValue(name);
     if (!value.has_value() || value->data.size() > 4) {
         throw ERegistryException("Failed to get data for '" + name + "'");
@@ -476,7 +477,7 @@ int32_t TRegistry::Impl::ReadInteger(const std::string& name) {
     return static_cast<int32_t>(bits);
 }
 
-void TRegistry::Impl::PutValue(const std::string& name, int type, const std::string& data) {
+void SqliteStore::PutValue(const std::string& name, int type, const std::string& data) {
     const std::string failure = "Failed to set data for '" + name + "'";
     if (!currentKey_.has_value() || db_ == nullptr) {
         throw ERegistryWriteError(failure, StoreText("has no key open"));
@@ -495,68 +496,18 @@ void TRegistry::Impl::PutValue(const std::string& name, int type, const std::str
     }
 }
 
-void TRegistry::Impl::WriteString(const std::string& name, const std::string& value) {
+void SqliteStore::WriteString(const std::string& name, const std::string& value) {
     std::string data = value;
     data.push_back('\0');
     PutValue(name, kRegSz, data);
 }
 
-void TRegistry::Impl::WriteInteger(const std::string& name, int32_t value) {
+void SqliteStore::WriteInteger(const std::string& name, int32_t value) {
     PutValue(name, kRegDword, DwordBytes(value));
 }
 
-TRegistry::TRegistry() : impl_(std::make_unique<Impl>(DefaultStorePath())) {}
-
-TRegistry::TRegistry(std::string storePath) : impl_(std::make_unique<Impl>(Absolute(storePath))) {}
-
-TRegistry::~TRegistry() = default;
-
-const std::string& TRegistry::StorePath() const {
-    return impl_->StorePath();
-}
-
-const std::optional<std::string>& TRegistry::CurrentKey() const {
-    return impl_->CurrentKey();
-}
-
-bool TRegistry::KeyExists(const std::string& key) {
-    return impl_->KeyExists(key);
-}
-
-void TRegistry::CreateKey(const std::string& key) {
-    impl_->CreateKey(key);
-}
-
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-    return impl_->OpenKey(key, canCreate);
-}
-
-void TRegistry::CloseKey() {
-    impl_->CloseKey();
-}
-
-std::string TRegistry::ReadString(const std::string& name) {
-    return impl_->ReadString(name);
-}
-
-int32_t TRegistry::ReadInteger(const std::string& name) {
-    return impl_->ReadInteger(name);
-}
-
-bool TRegistry::ReadBool(const std::string& name) {
-    return impl_->ReadInteger(name) != 0;
-}
-
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    impl_->WriteString(name, value);
-}
-
-void TRegistry::WriteInteger(const std::string& name, int32_t value) {
-    impl_->WriteInteger(name, value);
-}
-
-void TRegistry::WriteBool(const std::string& name, bool value) {
-    impl_->WriteInteger(name, value ? 1 : 0);
+std::unique_ptr<TRegistry::Impl> MakeRegistryStore(std::string storePath) {
+    return std::make_unique<SqliteStore>(Absolute(storePath));
 }
 
 }  // namespace corvane

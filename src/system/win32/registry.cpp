@@ -1,4 +1,5 @@
 #include "system/registry.h"
+#include "system/registrystore.h"
 
 #include <windows.h>
 
@@ -35,23 +36,23 @@ std::string Normalized(const std::string& path) {
 // The registry itself, under HKEY_CURRENT_USER, through the A functions: names
 // and texts pass in the system code page, and the registry's own rules decide
 // what a read gives.
-class TRegistry::Impl {
+class WindowsRegistryStore final : public TRegistry::Impl {
 public:
-    explicit Impl(std::string storePath) : storePath_(std::move(storePath)) {}
-    ~Impl() { CloseKey(); }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+    explicit WindowsRegistryStore(std::string storePath) : storePath_(std::move(storePath)) {}
+    ~WindowsRegistryStore() override { CloseKey(); }
+    WindowsRegistryStore(const WindowsRegistryStore&) = delete;
+    WindowsRegistryStore& operator=(const WindowsRegistryStore&) = delete;
 
-    const std::string& StorePath() const { return storePath_; }
-    const std::optional<std::string>& CurrentKey() const { return currentKey_; }
-    bool KeyExists(const std::string& key);
-    void CreateKey(const std::string& key);
-    bool OpenKey(const std::string& key, bool canCreate);
-    void CloseKey();
-    std::string ReadString(const std::string& name);
-    int32_t ReadInteger(const std::string& name);
-    void WriteString(const std::string& name, const std::string& value);
-    void WriteInteger(const std::string& name, int32_t value);
+    const std::string& StorePath() const override { return storePath_; }
+    const std::optional<std::string>& CurrentKey() const override { return currentKey_; }
+    bool KeyExists(const std::string& key) override;
+    void CreateKey(const std::string& key) override;
+    bool OpenKey(const std::string& key, bool canCreate) override;
+    void CloseKey() override;
+    std::string ReadString(const std::string& name) override;
+    int32_t ReadInteger(const std::string& name) override;
+    void WriteString(const std::string& name, const std::string& value) override;
+    void WriteInteger(const std::string& name, int32_t value) override;
 
 private:
     // A key path as the registry functions take it: a base key and the path below it.
@@ -75,7 +76,7 @@ std::string DefaultStorePath() {
     return kRootName;
 }
 
-TRegistry::Impl::Target TRegistry::Impl::Resolve(const std::string& key) {
+WindowsRegistryStore::Target WindowsRegistryStore::Resolve(const std::string& key) {
     if (!key.empty() && key.front() == '\\') {
         const std::string path = Normalized(key);
         return {HKEY_CURRENT_USER, path, path};
@@ -89,7 +90,7 @@ TRegistry::Impl::Target TRegistry::Impl::Resolve(const std::string& key) {
 // A current key that something else deleted meanwhile takes no more values:
 // like a store file that was removed, it is let go, so that a save creates the
 // key afresh rather than failing on the dead handle.
-void TRegistry::Impl::LetGoOfDeletedKey() {
+void WindowsRegistryStore::LetGoOfDeletedKey() {
     if (current_ != nullptr &&
         ::RegQueryInfoKeyA(current_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr, nullptr, nullptr) == ERROR_KEY_DELETED) {
@@ -97,7 +98,7 @@ void TRegistry::Impl::LetGoOfDeletedKey() {
     }
 }
 
-bool TRegistry::Impl::KeyExists(const std::string& key) {
+bool WindowsRegistryStore::KeyExists(const std::string& key) {
     LetGoOfDeletedKey();
     const Target target = Resolve(key);
     HKEY opened = nullptr;
@@ -109,7 +110,7 @@ bool TRegistry::Impl::KeyExists(const std::string& key) {
     return true;
 }
 
-void TRegistry::Impl::CreateKey(const std::string& key) {
+void WindowsRegistryStore::CreateKey(const std::string& key) {
     LetGoOfDeletedKey();
     const Target target = Resolve(key);
     HKEY created = nullptr;
@@ -124,7 +125,7 @@ void TRegistry::Impl::CreateKey(const std::string& key) {
     ::RegCloseKey(created);
 }
 
-bool TRegistry::Impl::OpenKey(const std::string& key, bool canCreate) {
+bool WindowsRegistryStore::OpenKey(const std::string& key, bool canCreate) {
     LetGoOfDeletedKey();
     const Target target = Resolve(key);
     HKEY opened = nullptr;
@@ -142,7 +143,7 @@ bool TRegistry::Impl::OpenKey(const std::string& key, bool canCreate) {
     return true;
 }
 
-void TRegistry::Impl::CloseKey() {
+void WindowsRegistryStore::CloseKey() {
     if (current_ != nullptr) {
         ::RegCloseKey(current_);
         current_ = nullptr;
@@ -150,7 +151,7 @@ void TRegistry::Impl::CloseKey() {
     currentKey_.reset();
 }
 
-std::string TRegistry::Impl::ReadString(const std::string& name) {
+std::string WindowsRegistryStore::ReadString(const std::string& name) {
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (::RegQueryValueExA(current_, name.c_str(), nullptr, &type, nullptr, &size) !=
@@ -177,7 +178,7 @@ std::string TRegistry::Impl::ReadString(const std::string& name) {
     return text.substr(0, text.find('\0'));
 }
 
-int32_t TRegistry::Impl::ReadInteger(const std::string& name) {
+int32_t WindowsRegistryStore::ReadInteger(const std::string& name) {
     DWORD type = REG_NONE;
     DWORD value = 0;
     DWORD size = sizeof value;
@@ -191,7 +192,8 @@ int32_t TRegistry::Impl::ReadInteger(const std::string& name) {
     return static_cast<int32_t>(value);
 }
 
-void TRegistry::Impl::PutValue(const std::string& name, DWORD type, const BYTE* data, DWORD size) {
+void WindowsRegistryStore::PutValue(const std::string& name, DWORD type, const BYTE* data,
+                                    DWORD size) {
     const std::string failure = "Failed to set data for '" + name + "'";
     if (current_ == nullptr) {
         throw ERegistryWriteError(failure, "No registry key is open under " + storePath_);
@@ -203,68 +205,18 @@ void TRegistry::Impl::PutValue(const std::string& name, DWORD type, const BYTE* 
     }
 }
 
-void TRegistry::Impl::WriteString(const std::string& name, const std::string& value) {
+void WindowsRegistryStore::WriteString(const std::string& name, const std::string& value) {
     PutValue(name, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
              static_cast<DWORD>(value.size() + 1));
 }
 
-void TRegistry::Impl::WriteInteger(const std::string& name, int32_t value) {
+void WindowsRegistryStore::WriteInteger(const std::string& name, int32_t value) {
     const DWORD bits = static_cast<DWORD>(value);
     PutValue(name, REG_DWORD, reinterpret_cast<const BYTE*>(&bits), sizeof bits);
 }
 
-TRegistry::TRegistry() : impl_(std::make_unique<Impl>(DefaultStorePath())) {}
-
-TRegistry::TRegistry(std::string storePath) : impl_(std::make_unique<Impl>(std::move(storePath))) {}
-
-TRegistry::~TRegistry() = default;
-
-const std::string& TRegistry::StorePath() const {
-    return impl_->StorePath();
-}
-
-const std::optional<std::string>& TRegistry::CurrentKey() const {
-    return impl_->CurrentKey();
-}
-
-bool TRegistry::KeyExists(const std::string& key) {
-    return impl_->KeyExists(key);
-}
-
-void TRegistry::CreateKey(const std::string& key) {
-    impl_->CreateKey(key);
-}
-
-bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
-    return impl_->OpenKey(key, canCreate);
-}
-
-void TRegistry::CloseKey() {
-    impl_->CloseKey();
-}
-
-std::string TRegistry::ReadString(const std::string& name) {
-    return impl_->ReadString(name);
-}
-
-int32_t TRegistry::ReadInteger(const std::string& name) {
-    return impl_->ReadInteger(name);
-}
-
-bool TRegistry::ReadBool(const std::string& name) {
-    return impl_->ReadInteger(name) != 0;
-}
-
-void TRegistry::WriteString(const std::string& name, const std::string& value) {
-    impl_->WriteString(name, value);
-}
-
-void TRegistry::WriteInteger(const std::string& name, int32_t value) {
-    impl_->WriteInteger(name, value);
-}
-
-void TRegistry::WriteBool(const std::string& name, bool value) {
-    impl_->WriteInteger(name, value ? 1 : 0);
+std::unique_ptr<TRegistry::Impl> MakeRegistryStore(std::string storePath) {
+    return std::make_unique<WindowsRegistryStore>(std::move(storePath));
 }
 
 }  // namespace corvane
