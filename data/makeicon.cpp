@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    if (!corvane::ProgramIconImage().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+    if (!corvane::qt::ProgramIconImage().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
         std::fprintf(stderr, "makeicon: cannot write %s\n", argv[1]);
         return 1;
     }

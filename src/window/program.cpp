@@ -1,22 +1,15 @@
 #include "window/program.h"
 
-#include <QApplication>
-
-#include "toolkit/qt/application.h"
-#include "toolkit/qt/images.h"
 #include "window/mainaac.h"
 
 namespace corvane {
 
-int ProgramEntry(int argc, char** argv) {
-    QApplication app(argc, argv);
-    TApplication application;
+int ProgramEntry(Toolkit& toolkit, TApplication& application) {
     try {
         application.SetTitle(kApplicationTitle);
-        QApplication::setWindowIcon(ProgramIcon());
-        TAacMain window(application);
-        window.show();
-        QApplication::exec();
+        TAacMain window(toolkit, application);
+        window.Show();
+        application.Run();
     } catch (const Exception& error) {
         application.ShowError(error);
     }

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include "system/registry.h"
+#include "window/controls.h"
 
-namespace corvane {
+namespace corvane::qt {
 
-TApplication::TApplication(Dialogs& dialogs) : dialogs_(dialogs) {}
+Application::Application(Dialogs& dialogs) : TApplication(dialogs) {}
 
-std::string TApplication::Title() const {
+std::string Application::Title() const {
     const QString shown = QGuiApplication::applicationDisplayName();
     // The bytes last set come back unchanged, even those that do not decode.
     if (shown == QString::fromUtf8(title_)) {
@@ -18,7 +18,7 @@ std::string TApplication::Title() const {
     return shown.toStdString();
 }
 
-void TApplication::SetTitle(const std::string& title) {
+void Application::SetTitle(const std::string& title) {
     title_ = title;
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title));
     if (mainWindow_ == nullptr) {
@@ -31,17 +31,25 @@ void TApplication::SetTitle(const std::string& title) {
     mainWindow_->setWindowTitle(caption);
 }
 
-void TApplication::SetMainWindow(QWidget* window) {
+void Application::SetMainForm(TForm* form) {
+    SetMainWindow(dynamic_cast<QWidget*>(form));
+}
+
+TForm* Application::MainForm() const {
+    return dynamic_cast<TForm*>(mainWindow_.data());
+}
+
+void Application::SetMainWindow(QWidget* window) {
     mainWindow_ = window;
 }
 
-void TApplication::Minimize() {
+void Application::Minimize() {
     if (mainWindow_ != nullptr) {
         mainWindow_->setWindowState(mainWindow_->windowState() | Qt::WindowMinimized);
     }
 }
 
-void TApplication::Restore() {
+void Application::Restore() {
     if (!IsMinimized()) {
         return;
     }
@@ -52,27 +60,21 @@ void TApplication::Restore() {
     mainWindow_->activateWindow();
 }
 
-bool TApplication::IsMinimized() const {
+bool Application::IsMinimized() const {
     return mainWindow_ != nullptr && mainWindow_->isMinimized();
 }
 
-void TApplication::ProcessMessages() {
+void Application::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents,
                                     static_cast<int>(kMessageBudget.count()));
 }
 
-void TApplication::MessageBox(const std::string& text) {
-    dialogs_.MessageBox(text, kMessageBoxCaption);
+void Application::Run() {
+    QApplication::exec();
 }
 
-void TApplication::ShowError(const Exception& error) {
-    // A refused store write keeps its standard message; the file and the cause
-    // follow it so the user knows what to fix.
-    dialogs_.ErrorBox(ErrorDisplayTextWithDetail(error), Title());
-}
-
-void TApplication::Beep() {
+void Application::Beep() {
     QApplication::beep();
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

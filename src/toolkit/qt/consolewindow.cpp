@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-namespace corvane {
+namespace corvane::qt {
 
 namespace {
 
@@ -114,4 +114,4 @@ ConsoleFactory ConsoleWindowFactory() {
     };
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

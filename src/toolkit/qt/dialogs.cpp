@@ -1,14 +1,18 @@
 #include "toolkit/qt/dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
 
-namespace corvane {
+#include "window/controls.h"
+
+namespace corvane::qt {
 
 namespace {
 
@@ -51,9 +55,9 @@ public:
         ShowBox(QMessageBox::Critical, text, caption);
     }
 
-    std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
+    std::optional<std::string> ChooseFolder(TForm* owner, const std::string& title,
                                             const std::string& preselect) override {
-        FolderDialog dialog(owner, QString::fromUtf8(title));
+        FolderDialog dialog(dynamic_cast<QWidget*>(owner), QString::fromUtf8(title));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setFileMode(QFileDialog::Directory);
@@ -82,6 +86,23 @@ public:
         }
         return QFile::encodeName(chosen.first()).toStdString();
     }
+
+    SaveFailureChoice AskAfterSaveFailure(const std::string& text,
+                                          const std::string& caption) override {
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption),
+                        QString::fromUtf8(text + "\n\n" + kNotStoredText), QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+        QPushButton* close =
+            box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(close);
+        box.exec();
+        return box.clickedButton() == retry ? SaveFailureChoice::Retry
+                                            : SaveFailureChoice::CloseWithoutSaving;
+    }
 };
 
 }  // namespace
@@ -91,9 +112,4 @@ Dialogs& SystemDialogs() {
     return dialogs;
 }
 
-DialogPosition FolderDialogPosition(int ownerLeft, int ownerTop, int ownerWidth, int ownerHeight,
-                                    int dialogWidth) {
-    return {ownerLeft + (ownerWidth - dialogWidth) / 2, ownerTop + ownerHeight / 4};
-}
-
-}  // namespace corvane
+}  // namespace corvane::qt

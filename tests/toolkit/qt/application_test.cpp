@@ -10,9 +10,9 @@
 #include <QWindow>
 
 #include "toolkit/qt/modaldriver.h"
-#include "toolkit/qt/recordingdialogs.h"
+#include "window/recordingdialogs.h"
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 using test::ModalDriver;
@@ -21,7 +21,7 @@ using Box = RecordingDialogs::Box;
 
 TEST(TApplication, ErrorDisplayShowsTheMessageWithTheFullStopRuleUnderTheTitle) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Corvane 0.5");
 
     application.ShowError(EInOutError(2));
@@ -35,10 +35,10 @@ TEST(TApplication, ErrorDisplayShowsTheMessageWithTheFullStopRuleUnderTheTitle) 
 
 TEST(TApplication, RefusedStoreWriteNamesTheFileAfterItsMessage) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Corvane 0.5");
-    application.ShowError(ERegistryWriteError(
-        "Failed to set data for 'Bitrate'", "The settings store /x/registry.sqlite3 is full"));
+    application.ShowError(ERegistryWriteError("Failed to set data for 'Bitrate'",
+                                              "The settings store /x/registry.sqlite3 is full"));
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Failed to set data for 'Bitrate'\n\nThe settings store /x/registry.sqlite3 is full");
@@ -46,7 +46,7 @@ TEST(TApplication, RefusedStoreWriteNamesTheFileAfterItsMessage) {
 
 TEST(TApplication, ErrorDisplayCaptionFollowsTheCurrentTitle) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Encoding track01.wav");
     application.ShowError(Exception("Failed to create key Software\\Corvane"));
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
@@ -56,7 +56,7 @@ TEST(TApplication, ErrorDisplayCaptionFollowsTheCurrentTitle) {
 
 TEST(TApplication, PlainMessageBoxHasTheDefaultCaption) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Corvane 0.5");
     application.MessageBox("Invalid Encoder Selected");
     EXPECT_EQ(dialogs.messageBoxes, (std::vector<Box>{{"Invalid Encoder Selected", "Error"}}));
@@ -95,7 +95,7 @@ ShownBox ReadAndPressOk(QWidget* modal) {
 }
 
 TEST(TApplication, RealErrorDisplayIsAnApplicationModalStopBoxWithOneOk) {
-    TApplication application;
+    Application application;
     application.SetTitle("Corvane 0.5");
     ShownBox shown;
     ModalDriver driver([&](QWidget* modal) { shown = ReadAndPressOk(modal); });
@@ -113,7 +113,7 @@ TEST(TApplication, RealErrorDisplayIsAnApplicationModalStopBoxWithOneOk) {
 }
 
 TEST(TApplication, RealPlainBoxHasNoIconOneOkAndShowsNamesAsPlainText) {
-    TApplication application;
+    Application application;
     application.SetTitle("Corvane 0.5");
     ShownBox shown;
     ModalDriver driver([&](QWidget* modal) { shown = ReadAndPressOk(modal); });
@@ -131,7 +131,7 @@ TEST(TApplication, RealPlainBoxHasNoIconOneOkAndShowsNamesAsPlainText) {
 }
 
 TEST(TApplication, TitleIsTheDisplayNameAndComesBackByteForByte) {
-    TApplication application;
+    Application application;
     for (const std::string title :
          {"Corvane 0.5", "Encoding track01.wav", "Encoding caf\xE9.wav"}) {
         application.SetTitle(title);
@@ -141,7 +141,7 @@ TEST(TApplication, TitleIsTheDisplayNameAndComesBackByteForByte) {
 }
 
 TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
-    TApplication application;
+    Application application;
     QWidget window;
     window.setWindowTitle("Corvane v0.5");
     window.show();
@@ -162,7 +162,7 @@ TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
 }
 
 TEST(TApplication, MinimizeAndRestoreActOnTheMainWindow) {
-    TApplication application;
+    Application application;
     QWidget window;
     window.show();
     application.SetMainWindow(&window);
@@ -179,7 +179,7 @@ TEST(TApplication, MinimizeAndRestoreActOnTheMainWindow) {
 }
 
 TEST(TApplication, RestoreDoesNothingUnlessMinimized) {
-    TApplication application;
+    Application application;
     application.Restore();  // no main window yet
     EXPECT_FALSE(application.IsMinimized());
 
@@ -197,7 +197,7 @@ TEST(TApplication, RestoreDoesNothingUnlessMinimized) {
 }
 
 TEST(TApplication, RestoreBringsBackTheStateBeforeMinimizing) {
-    TApplication application;
+    Application application;
     QWidget window;
     window.showMaximized();
     application.SetMainWindow(&window);
@@ -228,7 +228,7 @@ protected:
 };
 
 TEST(TApplication, ProcessMessagesRunsPostedEventsAndThoseTheyPostThenReturns) {
-    TApplication application;
+    Application application;
     ChainReceiver receiver;
     receiver.remaining = 4;
     QCoreApplication::postEvent(&receiver, new QEvent(ChainReceiver::kType));
@@ -244,4 +244,4 @@ TEST(TApplication, ProcessMessagesRunsPostedEventsAndThoseTheyPostThenReturns) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -1,26 +1,30 @@
-#include "toolkit/qt/namelistbox.h"
+#include "toolkit/qt/namelistview.h"
 
 #include <QByteArray>
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "system/exception.h"
+namespace corvane::qt {
 
-namespace corvane {
+void NameListModel::ShowNames(const std::vector<std::string>& names) {
+    beginResetModel();
+    names_ = &names;
+    endResetModel();
+}
 
 int NameListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    return parent.isValid() || names_ == nullptr ? 0 : static_cast<int>(names_->size());
 }
 
 QVariant NameListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) {
         return {};
     }
-    const std::string& name = names_[static_cast<size_t>(index.row())];
+    const std::string& name = (*names_)[static_cast<size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return NameListBox::ShownText(name);
+            return NameListView::ShownText(name);
         case kRawNameRole:
             return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
         default:
@@ -28,74 +32,41 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-void NameListModel::Reset(const std::function<void(std::vector<std::string>& names)>& edit) {
-    beginResetModel();
-    edit(names_);
-    endResetModel();
-}
-
-void NameListModel::Insert(int row, std::string name) {
-    beginInsertRows(QModelIndex(), row, row);
-    names_.insert(names_.begin() + row, std::move(name));
-    endInsertRows();
-}
-
-void NameListModel::Remove(int row) {
-    beginRemoveRows(QModelIndex(), row, row);
-    names_.erase(names_.begin() + row);
-    endRemoveRows();
-}
-
-NameListBox::NameListBox(QWidget* parent) : QListView(parent), model_(new NameListModel(this)) {
+NameListView::NameListView(QWidget* parent)
+    : QListView(parent), WidgetControl(this), model_(new NameListModel(this)) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &NameListBox::FollowSelection);
+            &NameListView::FollowSelection);
 }
 
-int NameListBox::Count() const {
-    return model_->rowCount();
+void NameListView::ShowNames(const std::vector<std::string>& names) {
+    model_->ShowNames(names);
+    selected_.assign(names.size(), 0);
+    selectedCount_ = 0;
+    KeepCurrent();
 }
 
-void NameListBox::CheckIndex(int index) const {
-    if (index < 0 || index >= Count()) {
-        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
-    }
+QString NameListView::ShownText(int index) const {
+    return model_->index(index).data(Qt::DisplayRole).toString();
 }
 
-const std::string& NameListBox::Item(int index) const {
-    CheckIndex(index);
-    return model_->Names()[static_cast<size_t>(index)];
-}
-
-QString NameListBox::ShownText(int index) const {
-    return ShownText(Item(index));
-}
-
-QString NameListBox::ShownText(const std::string& name) {
+QString NameListView::ShownText(const std::string& name) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-bool NameListBox::Selected(int index) const {
-    CheckIndex(index);
+bool NameListView::Selected(int index) const {
     return selected_[static_cast<size_t>(index)] != 0;
 }
 
-void NameListBox::SetSelected(int index, bool selected) {
-    CheckIndex(index);
+void NameListView::SetSelected(int index, bool selected) {
     selectionModel()->select(model_->index(index), selected ? QItemSelectionModel::Select
                                                             : QItemSelectionModel::Deselect);
 }
 
-void NameListBox::SelectOnly(std::vector<int> rows) {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (!rows.empty()) {
-        CheckIndex(rows.front());
-        CheckIndex(rows.back());
-    }
+void NameListView::SelectOnly(const std::vector<int>& rows) {
     // One range per run of neighbouring rows, given in one call: the selection
     // model compares old and new selections range by range, so selecting from
     // empty in one step stays linear where one call per row would not.
@@ -114,47 +85,43 @@ void NameListBox::SelectOnly(std::vector<int> rows) {
     }
 }
 
-int NameListBox::ItemIndex() const {
+int NameListView::ItemIndex() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void NameListBox::SetItemIndex(int index) {
-    CheckIndex(index);
+void NameListView::SetItemIndex(int index) {
     selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::NoUpdate);
 }
 
-void NameListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+void NameListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && onDblClick_) {
-        RunUserAction(guard_, onDblClick_);
+        onDblClick_();
     }
 }
 
-void NameListBox::RebuildEntries(
-    const std::function<Rebuilt(std::vector<std::string>& names, const std::vector<char>& selected,
-                                int current)>& edit) {
-    const std::vector<char> oldSelected = std::move(selected_);
-    selected_.clear();
-    const int oldCurrent = ItemIndex();
-    Rebuilt rebuilt;
-    // The reset clears the view's selection without telling; the bitmap is
-    // rebuilt from what `edit` says and then given back to the view.
-    model_->Reset(
-        [&](std::vector<std::string>& names) { rebuilt = edit(names, oldSelected, oldCurrent); });
-    const int count = Count();
+void NameListView::BeginReset() {
+    model_->beginResetModel();
+}
+
+// The reset clears the view's selection without telling; the bitmap is
+// rebuilt from what the list says and then given back to the view.
+void NameListView::EndReset(const std::vector<char>& selected, int current) {
+    model_->endResetModel();
+    const int count = model_->rowCount();
     selected_.assign(static_cast<size_t>(count), 0);
     selectedCount_ = 0;
 
     QItemSelection selection;
-    const int flagged = std::min(count, static_cast<int>(rebuilt.selected.size()));
+    const int flagged = std::min(count, static_cast<int>(selected.size()));
     for (int first = 0; first < flagged;) {
-        if (rebuilt.selected[static_cast<size_t>(first)] == 0) {
+        if (selected[static_cast<size_t>(first)] == 0) {
             ++first;
             continue;
         }
         int last = first;
-        while (last + 1 < flagged && rebuilt.selected[static_cast<size_t>(last + 1)] != 0) {
+        while (last + 1 < flagged && selected[static_cast<size_t>(last + 1)] != 0) {
             ++last;
         }
         selection.select(model_->index(first), model_->index(last));
@@ -163,21 +130,28 @@ void NameListBox::RebuildEntries(
     if (!selection.isEmpty()) {
         selectionModel()->select(selection, QItemSelectionModel::Select);
     }
-    if (rebuilt.current >= 0 && rebuilt.current < count) {
-        selectionModel()->setCurrentIndex(model_->index(rebuilt.current),
-                                          QItemSelectionModel::NoUpdate);
+    if (current >= 0 && current < count) {
+        selectionModel()->setCurrentIndex(model_->index(current), QItemSelectionModel::NoUpdate);
     }
     KeepCurrent();
 }
 
-void NameListBox::InsertEntry(int row, std::string name) {
-    model_->Insert(row, std::move(name));
+void NameListView::BeginInsert(int row) {
+    model_->beginInsertRows(QModelIndex(), row, row);
+}
+
+void NameListView::EndInsert(int row) {
+    model_->endInsertRows();
     selected_.insert(selected_.begin() + row, 0);
     KeepCurrent();
 }
 
-void NameListBox::RemoveEntry(int row) {
-    model_->Remove(row);
+void NameListView::BeginRemove(int row) {
+    model_->beginRemoveRows(QModelIndex(), row, row);
+}
+
+void NameListView::EndRemove(int row) {
+    model_->endRemoveRows();
     if (selected_[static_cast<size_t>(row)] != 0) {
         --selectedCount_;
     }
@@ -185,8 +159,8 @@ void NameListBox::RemoveEntry(int row) {
     KeepCurrent();
 }
 
-void NameListBox::FollowSelection(const QItemSelection& selected,
-                                  const QItemSelection& deselected) {
+void NameListView::FollowSelection(const QItemSelection& selected,
+                                   const QItemSelection& deselected) {
     const auto apply = [this](const QItemSelection& ranges, char flag) {
         for (const QItemSelectionRange& range : ranges) {
             const int first = std::max(range.top(), 0);
@@ -204,10 +178,10 @@ void NameListBox::FollowSelection(const QItemSelection& selected,
     apply(selected, 1);
 }
 
-void NameListBox::KeepCurrent() {
-    if (Count() > 0 && !currentIndex().isValid()) {
+void NameListView::KeepCurrent() {
+    if (model_->rowCount() > 0 && !currentIndex().isValid()) {
         selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::NoUpdate);
     }
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <cstdlib>
 
-#include "window/mainwindow.h"
+#include "window/qt/mainwindow.h"
 
 namespace corvane::test {
 namespace {
@@ -87,11 +87,11 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheDescriptionPutsIt) {
     TAacMain& w = Start(false);
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.control);
-        auto* control = w.findChild<QWidget*>(QString::fromLatin1(row.control));
+        auto* control = Shown().findChild<QWidget*>(QString::fromLatin1(row.control));
         ASSERT_NE(control, nullptr);
-        auto* parent = w.findChild<QWidget*>(QString::fromLatin1(row.parent));
+        QWidget* parent = Shown().findChild<QWidget*>(QString::fromLatin1(row.parent));
         if (parent == nullptr) {
-            parent = &w;
+            parent = &Shown();
         }
         ASSERT_EQ(parent->objectName(), QString::fromLatin1(row.parent));
         ASSERT_TRUE(parent->isAncestorOf(control));
@@ -119,58 +119,59 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheDescriptionPutsIt) {
     }
     // The pages' client area, and the centred lines of the about page.
     for (const char* page : {"Corvane", "Settings", "About"}) {
-        auto* sheet = w.findChild<QWidget*>(QString::fromLatin1(page));
-        EXPECT_EQ(sheet->mapTo(w.PageControl, QPoint(0, 0)), QPoint(4, 24)) << page;
+        auto* sheet = Shown().findChild<QWidget*>(QString::fromLatin1(page));
+        EXPECT_EQ(sheet->mapTo(Native(w.PageControl), QPoint(0, 0)), QPoint(4, 24)) << page;
         EXPECT_EQ(sheet->size(), QSize(474, 308)) << page;
     }
     for (QLabel* line :
-         {w.Label9, w.Label10, w.Label12, w.Label13, w.Label14, w.Label11, w.Label6, w.Label7}) {
+         {Native(w.Label9), Native(w.Label10), Native(w.Label12), Native(w.Label13),
+          Native(w.Label14), Native(w.Label11), Native(w.Label6), Native(w.Label7)}) {
         EXPECT_LE(std::abs(2 * line->x() + line->width() - 2 * 237), 2)
             << line->objectName().toStdString();
     }
     const QStringList tabs = {"Corvane", "Settings", "About"};
-    ASSERT_EQ(w.PageControl->Tabs()->count(), 3);
+    ASSERT_EQ(Native(w.PageControl)->Tabs()->count(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(w.PageControl->Tabs()->tabText(i), tabs[i]);
+        EXPECT_EQ(Native(w.PageControl)->Tabs()->tabText(i), tabs[i]);
     }
 }
 
 // The freeware notice wraps into three lines of its label, each within it.
 TEST_F(MainWindowTest, FreewareNoticeWrapsIntoThreeLines) {
     TAacMain& w = Start(false);
-    const QFontMetrics metrics(w.Label11->font());
-    const QRect needed =
-        metrics.boundingRect(QRect(0, 0, w.Label11->width(), 1000),
-                             Qt::TextWordWrap | Qt::AlignHCenter, w.Label11->text());
-    EXPECT_LE(needed.height(), w.Label11->height());
+    QLabel* label11 = Native(w.Label11);
+    const QFontMetrics metrics(label11->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, label11->width(), 1000),
+                                              Qt::TextWordWrap | Qt::AlignHCenter, label11->text());
+    EXPECT_LE(needed.height(), label11->height());
     EXPECT_GT(needed.height(), 2 * metrics.lineSpacing());
-    EXPECT_TRUE(w.Label11->text().endsWith(QStringLiteral("issue tracker.")));
+    EXPECT_TRUE(label11->text().endsWith(QStringLiteral("issue tracker.")));
 }
 
 TEST_F(MainWindowTest, NewWindowHasTheDescribedStatesBeforeItIsShown) {
     TAacMain& w = Start(false);
-    EXPECT_EQ(w.windowTitle().toStdString(), TAacMain::kCaption);
-    EXPECT_EQ(w.pos(), QPoint(201, 106));
-    EXPECT_EQ(w.minimumSize(), QSize(482, 396));
-    EXPECT_EQ(w.maximumSize(), QSize(482, 396));
-    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(w.windowIcon().isNull());
-    EXPECT_EQ(w.PageControl->ActivePage(), w.Corvane);
-    EXPECT_FALSE(w.EncodeBtn->isHidden());
-    EXPECT_TRUE(w.KillEncode->isHidden());
-    EXPECT_TRUE(w.StatusBar->currentMessage().isEmpty());
-    EXPECT_FALSE(w.StatusBar->isSizeGripEnabled());
+    EXPECT_EQ(Shown().windowTitle().toStdString(), TAacMain::kCaption);
+    EXPECT_EQ(Shown().pos(), QPoint(201, 106));
+    EXPECT_EQ(Shown().minimumSize(), QSize(482, 396));
+    EXPECT_EQ(Shown().maximumSize(), QSize(482, 396));
+    EXPECT_FALSE(Shown().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(Shown().windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(Shown().windowIcon().isNull());
+    EXPECT_EQ(Native(w.PageControl)->ActivePage(), Native(w.Corvane));
+    EXPECT_FALSE(Native(w.EncodeBtn)->isHidden());
+    EXPECT_TRUE(Native(w.KillEncode)->isHidden());
+    EXPECT_TRUE(Native(w.StatusBar)->currentMessage().isEmpty());
+    EXPECT_FALSE(Native(w.StatusBar)->isSizeGripEnabled());
     EXPECT_EQ(w.BitrateBox->ItemIndex(), -1);
     EXPECT_EQ(w.PriorityBox->ItemIndex(), -1);
     EXPECT_EQ(w.EncoderBox->ItemIndex(), -1);
     EXPECT_EQ(w.EncoderBox->Text(), "");
-    EXPECT_EQ(w.BitrateBox->BoxStyle(), TComboBox::Style::DropDownList);
-    EXPECT_EQ(w.PriorityBox->BoxStyle(), TComboBox::Style::DropDownList);
-    EXPECT_EQ(w.EncoderBox->BoxStyle(), TComboBox::Style::DropDown);
-    EXPECT_FALSE(w.CheckMinimize->isChecked());
-    EXPECT_TRUE(w.CheckHideEnc->isChecked());
-    EXPECT_TRUE(w.CheckBeep->isChecked());
+    EXPECT_EQ(Native(w.BitrateBox)->BoxStyle(), ComboStyle::DropDownList);
+    EXPECT_EQ(Native(w.PriorityBox)->BoxStyle(), ComboStyle::DropDownList);
+    EXPECT_EQ(Native(w.EncoderBox)->BoxStyle(), ComboStyle::DropDown);
+    EXPECT_FALSE(Native(w.CheckMinimize)->isChecked());
+    EXPECT_TRUE(Native(w.CheckHideEnc)->isChecked());
+    EXPECT_TRUE(Native(w.CheckBeep)->isChecked());
     EXPECT_EQ(w.HomeDir->Caption(), "None");
     EXPECT_EQ(w.QuarDir->Caption(), "None");
     EXPECT_EQ(w.OutputDir->Caption(), "Default");
@@ -179,12 +180,13 @@ TEST_F(MainWindowTest, NewWindowHasTheDescribedStatesBeforeItIsShown) {
     EXPECT_EQ(w.DirectoryListBox->Directory(), work.Path());
     EXPECT_EQ(w.SettingsRecord(), nullptr);
     EXPECT_EQ(AacMain, &w);
-    for (TSpeedButton* flat :
-         {w.AddFileBtn, w.AddAllBtn, w.RemoveAllBtn, w.RemoveBtn, w.EncodeBtn, w.KillEncode}) {
+    for (qt::SpeedButton* flat : {Native(w.AddFileBtn), Native(w.AddAllBtn), Native(w.RemoveAllBtn),
+                                  Native(w.RemoveBtn), Native(w.EncodeBtn), Native(w.KillEncode)}) {
         EXPECT_TRUE(flat->Flat());
         EXPECT_FALSE(flat->NormalGlyph().isNull());
     }
-    for (TSpeedButton* framed : {w.BrowseButton1, w.BrowseButton2, w.BrowseButton3}) {
+    for (qt::SpeedButton* framed :
+         {Native(w.BrowseButton1), Native(w.BrowseButton2), Native(w.BrowseButton3)}) {
         EXPECT_FALSE(framed->Flat());
         EXPECT_TRUE(framed->NormalGlyph().isNull());
         EXPECT_TRUE(framed->toolTip().isEmpty());
@@ -195,46 +197,48 @@ TEST_F(MainWindowTest, NewWindowHasTheDescribedStatesBeforeItIsShown) {
 // every hint is the control's accessible description.
 TEST_F(MainWindowTest, HintsAndAccessibleNames) {
     TAacMain& w = Start(false);
-    const std::pair<TSpeedButton*, const char*> hinted[] = {
-        {w.AddFileBtn, "Add Selected"}, {w.AddAllBtn, "Add All"},
-        {w.RemoveAllBtn, "Remove All"}, {w.RemoveBtn, "Remove Selected"},
-        {w.EncodeBtn, "Just Do It"},
+    const std::pair<qt::SpeedButton*, const char*> hinted[] = {
+        {Native(w.AddFileBtn), "Add Selected"}, {Native(w.AddAllBtn), "Add All"},
+        {Native(w.RemoveAllBtn), "Remove All"}, {Native(w.RemoveBtn), "Remove Selected"},
+        {Native(w.EncodeBtn), "Just Do It"},
     };
     for (const auto& [button, hint] : hinted) {
         EXPECT_EQ(button->toolTip(), QString::fromLatin1(hint));
         EXPECT_EQ(button->accessibleDescription(), QString::fromLatin1(hint));
     }
-    EXPECT_TRUE(w.KillEncode->toolTip().isEmpty());
-    EXPECT_EQ(w.KillEncode->accessibleDescription(), QStringLiteral("Stop Encode"));
+    EXPECT_TRUE(Native(w.KillEncode)->toolTip().isEmpty());
+    EXPECT_EQ(Native(w.KillEncode)->accessibleDescription(), QStringLiteral("Stop Encode"));
 
-    for (QWidget* control : w.findChildren<QWidget*>()) {
+    for (QWidget* control : Shown().findChildren<QWidget*>()) {
         if (control->objectName().isEmpty() || control->objectName().startsWith("qt_")) {
             continue;
         }
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
         ASSERT_NE(face, nullptr) << control->objectName().toStdString();
-        const bool container = control == w.Corvane || control == w.Settings ||
-                               control == w.About || control == w.Panel1 ||
-                               control == w.ButtonPanel || control == w.PageControl;
+        const bool container = control == Native(w.Corvane) || control == Native(w.Settings) ||
+                               control == Native(w.About) || control == Native(w.Panel1) ||
+                               control == Native(w.ButtonPanel) || control == Native(w.PageControl);
         if (!container) {
             EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
                 << control->objectName().toStdString();
         }
     }
-    EXPECT_EQ(w.BitrateBox->accessibleName(), QStringLiteral("Bitrate:"));
-    EXPECT_EQ(w.DestList->accessibleName(), QStringLiteral("Encode List:"));
+    EXPECT_EQ(Native(w.BitrateBox)->accessibleName(), QStringLiteral("Bitrate:"));
+    EXPECT_EQ(Native(w.DestList)->accessibleName(), QStringLiteral("Encode List:"));
     w.DestList->Add("a.wav");
     w.DestList->Add("b.wav");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.DestList)->childCount(), 2);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Native(w.DestList))->childCount(), 2);
 }
 
 // Keyboard order: folder list, file list, encode list, drive selector; then on
 // the second page bitrate, priority, the three check boxes, the encoder box.
 TEST_F(MainWindowTest, TabOrderFollowsTheDescription) {
     TAacMain& w = Start(false);
-    const std::vector<QWidget*> order = {
-        w.DirectoryListBox, w.FileListBox,   w.DestList,     w.DriveComboBox, w.BitrateBox,
-        w.PriorityBox,      w.CheckMinimize, w.CheckHideEnc, w.CheckBeep,     w.EncoderBox};
+    const std::vector<QWidget*> order = {Native(w.DirectoryListBox), Native(w.FileListBox),
+                                         Native(w.DestList),         Native(w.DriveComboBox),
+                                         Native(w.BitrateBox),       Native(w.PriorityBox),
+                                         Native(w.CheckMinimize),    Native(w.CheckHideEnc),
+                                         Native(w.CheckBeep),        Native(w.EncoderBox)};
     for (size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget* next = order[i]->nextInFocusChain();
         while (next != order[i + 1] && next->focusPolicy() == Qt::NoFocus) {
@@ -242,7 +246,7 @@ TEST_F(MainWindowTest, TabOrderFollowsTheDescription) {
         }
         EXPECT_EQ(next, order[i + 1]) << order[i]->objectName().toStdString();
     }
-    for (TSpeedButton* button : w.findChildren<TSpeedButton*>()) {
+    for (qt::SpeedButton* button : Shown().findChildren<qt::SpeedButton*>()) {
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     }
 }

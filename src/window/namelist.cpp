@@ -1,15 +1,80 @@
-#include "toolkit/qt/listbox.h"
+#include "window/namelist.h"
 
 #include <algorithm>
 
 #include "system/exception.h"
 #include "system/folderlisting.h"
+#include "system/paths.h"
 
 namespace corvane {
 
-TListBox::TListBox(QWidget* parent, int capacity) : NameListBox(parent), capacity_(capacity) {
-    setAccessibleName(QStringLiteral("Encode list"));
+NameList::NameList(NameListView& view) : view_(view) {
+    view_.ShowNames(names_);
+    view_.SetOnDblClick([this] {
+        if (onDblClick_) {
+            RunUserAction(guard_, onDblClick_);
+        }
+    });
 }
+
+void NameList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    }
+}
+
+const std::string& NameList::Item(int index) const {
+    CheckIndex(index);
+    return names_[static_cast<size_t>(index)];
+}
+
+bool NameList::Selected(int index) const {
+    CheckIndex(index);
+    return view_.Selected(index);
+}
+
+void NameList::SetSelected(int index, bool selected) {
+    CheckIndex(index);
+    view_.SetSelected(index, selected);
+}
+
+void NameList::SelectOnly(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (!rows.empty()) {
+        CheckIndex(rows.front());
+        CheckIndex(rows.back());
+    }
+    view_.SelectOnly(rows);
+}
+
+void NameList::SetItemIndex(int index) {
+    CheckIndex(index);
+    view_.SetItemIndex(index);
+}
+
+void NameList::RebuildEntries(
+    const std::function<Rebuilt(std::vector<std::string>& names, const std::vector<char>& selected,
+                                int current)>& edit) {
+    const int current = view_.ItemIndex();
+    view_.BeginReset();
+    const Rebuilt rebuilt = edit(names_, view_.SelectionFlags(), current);
+    view_.EndReset(rebuilt.selected, rebuilt.current);
+}
+
+void NameList::InsertEntry(int row, std::string name) {
+    view_.BeginInsert(row);
+    names_.insert(names_.begin() + row, std::move(name));
+    view_.EndInsert(row);
+}
+
+void NameList::RemoveEntry(int row) {
+    view_.BeginRemove(row);
+    names_.erase(names_.begin() + row);
+    view_.EndRemove(row);
+}
+
+TListBox::TListBox(NameListView& view, int capacity) : NameList(view), capacity_(capacity) {}
 
 int TListBox::Add(const std::string& name) {
     if (Count() >= capacity_) {
@@ -124,6 +189,37 @@ void TListBox::Clear() {
     }
     RebuildEntries([](std::vector<std::string>& entries, const std::vector<char>&, int) {
         entries.clear();
+        return Rebuilt{};
+    });
+}
+
+TFileListBox::TFileListBox(NameListView& view, VolumeState& volumes)
+    : NameList(view), volumes_(volumes), directory_(CurrentDirectory().value_or("")) {
+    if (!directory_.empty()) {
+        ShowFiles(ReadWavFiles(directory_));
+    }
+}
+
+void TFileListBox::SetDrive(const std::string& drive) {
+    if (drive != volumes_.DriveOf(directory_)) {
+        ApplyFilePath(volumes_.CurrentFolderOn(drive));
+    }
+}
+
+void TFileListBox::ApplyFilePath(const std::string& path) {
+    if (path.empty() || SameFileName(path, directory_)) {
+        return;
+    }
+    std::string folder = volumes_.Enter(WithoutTrailingSeparator(path));
+    std::optional<std::vector<std::string>> offered = volumes_.TakeWavFiles(folder);
+    std::vector<std::string> names = offered ? std::move(*offered) : ReadWavFiles(folder);
+    directory_ = std::move(folder);
+    ShowFiles(std::move(names));
+}
+
+void TFileListBox::ShowFiles(std::vector<std::string> names) {
+    RebuildEntries([&names](std::vector<std::string>& entries, const std::vector<char>&, int) {
+        entries = std::move(names);
         return Rebuilt{};
     });
 }

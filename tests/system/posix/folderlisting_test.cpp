@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "toolkit/qt/directorylistbox.h"
 #include "support/testsupport.h"
 
 namespace corvane {
@@ -98,25 +97,6 @@ TEST(ReadSubfolders, VisibleFoldersInListOrder) {
     fs::create_symlink("missing", temp.Child("broken"));
     EXPECT_EQ(ReadSubfolders(temp.Path()),
               (std::vector<std::string>{"_x", "Alpha", "alpha", "beta", "Gamma", "link", "Zeta"}));
-}
-
-TEST(FolderListEntries, FromTheVolumeRootDownThenSubfolders) {
-    using Kind = FolderEntry::Kind;
-    EXPECT_EQ(FolderListEntries("/", "/home/ann", {"a", "b"}),
-              (std::vector<FolderEntry>{{"/", "/", 0, Kind::Path},
-                                        {"/home", "home", 1, Kind::Path},
-                                        {"/home/ann", "ann", 2, Kind::Current},
-                                        {"/home/ann/a", "a", 3, Kind::Subfolder},
-                                        {"/home/ann/b", "b", 3, Kind::Subfolder}}));
-    EXPECT_EQ(FolderListEntries("/media/x y", "/media/x y/wav", {}),
-              (std::vector<FolderEntry>{{"/media/x y", "/media/x y", 0, Kind::Path},
-                                        {"/media/x y/wav", "wav", 1, Kind::Current}}));
-    EXPECT_EQ(FolderListEntries("/", "/", {"home"}),
-              (std::vector<FolderEntry>{{"/", "/", 0, Kind::Current},
-                                        {"/home", "home", 1, Kind::Subfolder}}));
-    EXPECT_EQ(FolderListEntries("/mnt/a", "/mnt/a", {}),
-              (std::vector<FolderEntry>{{"/mnt/a", "/mnt/a", 0, Kind::Current}}));
-    EXPECT_TRUE(FolderListEntries("/", "", {}).empty());
 }
 
 }  // namespace

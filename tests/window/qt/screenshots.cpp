@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "toolkit/qt/application.h"
+#include "toolkit/qt/toolkit.h"
 #include "window/mainaac.h"
-#include "window/program.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -31,10 +31,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane-screenshots: cannot create %s\n", argv[1]);
         return 1;
     }
-    corvane::TApplication application;
+    corvane::qt::Application application;
     application.SetTitle(corvane::kApplicationTitle);
-    corvane::TAacMain window(application);
-    window.show();
+    corvane::qt::Toolkit toolkit;
+    corvane::TAacMain window(toolkit, application);
+    window.Show();
+    auto* shown = dynamic_cast<QWidget*>(window.Form());
     // A folder of a few WAV files, all of them in the encode list.
     QTemporaryDir music;
     for (const char* name : {"intro.wav", "track01.wav", "track02.wav", "track03.wav"}) {
@@ -50,11 +52,11 @@ int main(int argc, char** argv) {
         window.PageControl->SetActivePageIndex(page);
         QApplication::processEvents();
         const QString file = target.filePath(QString::fromLatin1(names[page]));
-        if (!window.grab().save(file, "PNG")) {
+        if (!shown->grab().save(file, "PNG")) {
             std::fprintf(stderr, "corvane-screenshots: cannot write %s\n", qPrintable(file));
             ++failures;
         }
     }
-    window.close();
+    window.Close();
     return failures == 0 ? 0 : 1;
 }

@@ -2,19 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <cstdlib>
-#include <memory>
+#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "toolkit/qt/application.h"
-#include "toolkit/qt/recordingdialogs.h"
-#include "system/registry.h"
 #include "settings/aacconfig.h"
-#include "support/testsupport.h"
-#include "window/mainaac.h"
-#include "window/program.h"
+#include "system/registry.h"
 
 namespace corvane::test {
 
@@ -72,46 +64,5 @@ inline StoredSettings ReadStore() {
     s.priorityIndex = registry.ReadInteger(kPriorityIndexValue);
     return s;
 }
-
-// The real main window over a store of its own, started in a working folder
-// of its own, with every box recorded instead of shown.
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
-        ASSERT_EQ(::chdir(work.Path().c_str()), 0);
-        application.SetTitle(kApplicationTitle);
-    }
-
-    void TearDown() override {
-        window.reset();
-        application.SetTitle(kApplicationTitle);
-    }
-
-    // Creates the window; shows it (running the show step) unless told not to.
-    TAacMain& Start(bool show = true) {
-        window = std::make_unique<TAacMain>(
-            application, [this](const std::string& text, const std::string& caption) {
-                prompts.push_back({text, caption});
-                return promptAnswer ? promptAnswer() : SaveFailureChoice::CloseWithoutSaving;
-            });
-        if (show) {
-            window->show();
-            QApplication::processEvents();
-        }
-        return *window;
-    }
-
-    TAacCfg& Cfg() { return *window->SettingsRecord(); }
-
-    ScopedCurrentDirectory restoreDirectory_;
-    TempDir config_;
-    TempDir work;
-    RecordingDialogs dialogs;
-    TApplication application{dialogs};
-    std::vector<RecordingDialogs::Box> prompts;
-    std::function<SaveFailureChoice()> promptAnswer;
-    std::unique_ptr<TAacMain> window;
-};
 
 }  // namespace corvane::test

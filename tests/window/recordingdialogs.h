@@ -1,16 +1,18 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "toolkit/qt/dialogs.h"
+#include "window/dialogs.h"
 
 namespace corvane::test {
 
 // Records every box instead of showing it; the folder picker answers from a
-// script (nothing, i.e. Cancel, once the script is used up).
+// script (nothing, i.e. Cancel, once the script is used up), the save-failure
+// prompt from `saveFailureAnswer` (Close without saving when there is none).
 class RecordingDialogs : public Dialogs {
 public:
     struct Box {
@@ -19,7 +21,7 @@ public:
         bool operator==(const Box&) const = default;
     };
     struct FolderRequest {
-        QWidget* owner;
+        const TForm* owner;
         std::string title;
         std::string preselect;
     };
@@ -30,7 +32,7 @@ public:
     void ErrorBox(const std::string& text, const std::string& caption) override {
         errorBoxes.push_back({text, caption});
     }
-    std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
+    std::optional<std::string> ChooseFolder(TForm* owner, const std::string& title,
                                             const std::string& preselect) override {
         folderRequests.push_back({owner, title, preselect});
         if (folderAnswers.empty()) {
@@ -40,11 +42,18 @@ public:
         folderAnswers.pop_front();
         return answer;
     }
+    SaveFailureChoice AskAfterSaveFailure(const std::string& text,
+                                          const std::string& caption) override {
+        saveFailurePrompts.push_back({text, caption});
+        return saveFailureAnswer ? saveFailureAnswer() : SaveFailureChoice::CloseWithoutSaving;
+    }
 
     std::vector<Box> messageBoxes;
     std::vector<Box> errorBoxes;
     std::vector<FolderRequest> folderRequests;
     std::deque<std::optional<std::string>> folderAnswers;
+    std::vector<Box> saveFailurePrompts;
+    std::function<SaveFailureChoice()> saveFailureAnswer;
 };
 
 }  // namespace corvane::test

@@ -1,4 +1,4 @@
-#include "toolkit/qt/directorylistbox.h"
+#include "toolkit/qt/folderlistview.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -8,10 +8,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "system/folderlisting.h"
-#include "system/paths.h"
-
-namespace corvane {
+namespace corvane::qt {
 
 namespace {
 
@@ -53,13 +50,13 @@ public:
 
 private:
     static int Indent(const QModelIndex& index) {
-        return index.data(TDirectoryListBox::kDepthRole).toInt() * TDirectoryListBox::kIndent;
+        return index.data(FolderListView::kDepthRole).toInt() * FolderListView::kIndent;
     }
 };
 
 }  // namespace
 
-class TDirectoryListBox::Model : public QAbstractListModel {
+class FolderListView::Model : public QAbstractListModel {
 public:
     Model(const QStyle& style, const QPalette& palette, QObject* parent)
         : QAbstractListModel(parent),
@@ -98,11 +95,9 @@ public:
         }
     }
 
-    const std::vector<FolderEntry>& Entries() const { return entries_; }
-
-    void SetEntries(std::vector<FolderEntry> entries) {
+    void SetEntries(const std::vector<FolderEntry>& entries) {
         beginResetModel();
-        entries_ = std::move(entries);
+        entries_ = entries;
         endResetModel();
     }
 
@@ -113,122 +108,47 @@ private:
     QIcon folderIcon_;
 };
 
-std::vector<FolderEntry> FolderListEntries(const std::string& drive, const std::string& directory,
-                                           const std::vector<std::string>& subfolders) {
-    std::vector<FolderEntry> entries;
-    if (directory.empty()) {
-        return entries;
-    }
-    if (drive.empty() || directory.compare(0, drive.size(), drive) != 0) {
-        entries.push_back({directory, directory, 0, FolderEntry::Kind::Current});
-    } else {
-        entries.push_back({drive, drive, 0, FolderEntry::Kind::Path});
-        std::string path = drive;
-        size_t at = drive.size();
-        while (at < directory.size()) {
-            if (directory[at] == '/') {
-                ++at;
-                continue;
-            }
-            const size_t end = std::min(directory.find('/', at), directory.size());
-            const std::string name = directory.substr(at, end - at);
-            path = ChildPath(path, name);
-            entries.push_back({path, name, entries.back().depth + 1, FolderEntry::Kind::Path});
-            at = end;
-        }
-        entries.back().kind = FolderEntry::Kind::Current;
-    }
-    const int depth = entries.back().depth + 1;
-    for (const std::string& name : subfolders) {
-        entries.push_back({ChildPath(directory, name), name, depth, FolderEntry::Kind::Subfolder});
-    }
-    return entries;
-}
-
-TDirectoryListBox::TDirectoryListBox(QWidget* parent, VolumeState& volumes)
-    : QListView(parent),
-      volumes_(volumes),
-      model_(new Model(*style(), palette(), this)),
-      directory_(CurrentDirectory().value_or("")) {
+FolderListView::FolderListView(QWidget* parent)
+    : QListView(parent), WidgetControl(this), model_(new Model(*style(), palette(), this)) {
     setModel(model_);
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setAccessibleName(QStringLiteral("Folders"));
-    if (!directory_.empty()) {
-        Rebuild(ReadSubfolders(directory_));
+}
+
+void FolderListView::ShowEntries(const std::vector<FolderEntry>& entries, int current) {
+    model_->SetEntries(entries);
+    if (current >= 0) {
+        const QModelIndex index = model_->index(current);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
     }
 }
 
-void TDirectoryListBox::SetDirectory(const std::string& path) {
-    if (path.empty() || SameFileName(path, directory_)) {
-        return;
-    }
-    std::string folder = volumes_.Enter(WithoutTrailingSeparator(path));
-    FolderScan scan = ScanFolder(folder);
-    directory_ = std::move(folder);
-    Rebuild(scan.subfolders);
-    const auto offer = volumes_.OfferWavFiles(directory_, std::move(scan.wavFiles));
-    if (onChange_) {
-        onChange_();
+void FolderListView::Open(int index) {
+    if (onOpen_) {
+        onOpen_(index);
     }
 }
 
-std::string TDirectoryListBox::Drive() const {
-    return volumes_.DriveOf(directory_);
-}
-
-void TDirectoryListBox::SetDrive(const std::string& drive) {
-    if (drive != Drive()) {
-        SetDirectory(volumes_.CurrentFolderOn(drive));
-    }
-}
-
-const std::vector<FolderEntry>& TDirectoryListBox::Entries() const {
-    return model_->Entries();
-}
-
-void TDirectoryListBox::OpenEntry(int index) {
-    if (index < 0 || index >= static_cast<int>(Entries().size())) {
-        return;
-    }
-    const std::string path = Entries()[static_cast<size_t>(index)].path;
-    RunUserAction(guard_, [this, &path] { SetDirectory(path); });
-}
-
-void TDirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+void FolderListView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && index.isValid()) {
-        OpenEntry(index.row());
+        Open(index.row());
     }
 }
 
-void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+void FolderListView::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         currentIndex().isValid()) {
-        OpenEntry(currentIndex().row());
+        Open(currentIndex().row());
         event->accept();
         return;
     }
     QListView::keyPressEvent(event);
 }
 
-void TDirectoryListBox::Rebuild(const std::vector<std::string>& subfolders) {
-    model_->SetEntries(FolderListEntries(Drive(), directory_, subfolders));
-    const std::vector<FolderEntry>& entries = Entries();
-    currentEntry_ = -1;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].kind == FolderEntry::Kind::Current) {
-            currentEntry_ = static_cast<int>(i);
-        }
-    }
-    if (currentEntry_ >= 0) {
-        const QModelIndex current = model_->index(currentEntry_);
-        selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-        scrollTo(current);
-    }
-}
-
-}  // namespace corvane
+}  // namespace corvane::qt

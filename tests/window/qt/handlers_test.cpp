@@ -3,17 +3,22 @@
 #include <filesystem>
 
 #include "toolkit/qt/browserwindow.h"
-#include "toolkit/qt/inputevents.h"
 #include "toolkit/qt/images.h"
-#include "window/mainwindow.h"
+#include "toolkit/qt/inputevents.h"
+#include "window/qt/mainwindow.h"
 
 namespace corvane::test {
 namespace {
 
 // The user's choice of entry `index` from a drop-down list.
 void Choose(TComboBox* box, int index) {
-    box->setCurrentIndex(index);
-    emit box->activated(index);
+    qt::ComboBox* native = Native(box);
+    native->setCurrentIndex(index);
+    emit native->activated(index);
+}
+
+void Click(TSpeedButton* button) {
+    test::Click(Native(button));
 }
 
 class HandlersTest : public MainWindowTest {
@@ -47,10 +52,10 @@ TEST_F(HandlersTest, SettingsPageChoicesGoIntoTheRecord) {
     EXPECT_EQ(Cfg().Bitrate, "32000  ");
 
     // A typed letter leaves no entry selected; a choice from the list selects again.
-    w.EncoderBox->lineEdit()->setFocus();
-    TypeText(w.EncoderBox->lineEdit(), QStringLiteral("x"));
+    Native(w.EncoderBox)->lineEdit()->setFocus();
+    TypeText(Native(w.EncoderBox)->lineEdit(), QStringLiteral("x"));
     EXPECT_EQ(Cfg().Encoder, -1);
-    EXPECT_EQ(w.EncoderBox->count(), 2);
+    EXPECT_EQ(Native(w.EncoderBox)->count(), 2);
     Choose(w.EncoderBox, 0);
     EXPECT_EQ(Cfg().Encoder, 0);
     EXPECT_TRUE(dialogs.errorBoxes.empty());
@@ -71,7 +76,7 @@ TEST_F(HandlersTest, BrowseButtonsShareOneFolderDialog) {
     ASSERT_EQ(dialogs.folderRequests.size(), 3u);
     for (const auto& request : dialogs.folderRequests) {
         EXPECT_EQ(request.title, "Select Encoder Directory");
-        EXPECT_EQ(request.owner, &w);
+        EXPECT_EQ(request.owner, w.Form());
     }
     EXPECT_EQ(dialogs.folderRequests[0].preselect, "");
     EXPECT_EQ(dialogs.folderRequests[1].preselect, chosen.Path());
@@ -91,7 +96,7 @@ TEST_F(HandlersTest, DoubleBoundHandlersMatchTheirButtons) {
     Click(w.RemoveAllBtn);
     EXPECT_EQ(w.DestList->Count(), 0);
     w.FileListBox->SelectOnly({0});
-    DoubleClick(*w.FileListBox, 2, Qt::ControlModifier);
+    DoubleClick(*Native(w.FileListBox), 2, Qt::ControlModifier);
     EXPECT_EQ(w.DestList->Items(), byButton);
 
     Click(w.AddAllBtn);
@@ -100,7 +105,7 @@ TEST_F(HandlersTest, DoubleBoundHandlersMatchTheirButtons) {
     const std::vector<std::string> removedByButton = w.DestList->Items();
     EXPECT_EQ(removedByButton, (std::vector<std::string>{"a.wav", "c.wav"}));
     Click(w.AddAllBtn);
-    DoubleClick(*w.DestList, 1);
+    DoubleClick(*Native(w.DestList), 1);
     EXPECT_EQ(w.DestList->Items(), removedByButton);
 }
 
@@ -183,21 +188,22 @@ protected:
 TEST_F(RunTest, RunLocksTheSeventeenControlsAndStopEndsIt) {
     TAacMain& w = Start();
     Click(w.AddAllBtn);
-    const QImage enabledLook = w.AddFileBtn->grab().toImage();
+    const QImage enabledLook = Native(w.AddFileBtn)->grab().toImage();
     RunWith([&](TAacMain& running) {
         EXPECT_TRUE(running.RunInProgress());
         for (LockedControl control : kLockList) {
-            EXPECT_FALSE(running.LockedWidget(control)->isEnabled())
-                << running.LockedWidget(control)->objectName().toStdString();
+            EXPECT_FALSE(Native(running.LockedControlOf(control))->isEnabled())
+                << Native(running.LockedControlOf(control))->objectName().toStdString();
         }
-        EXPECT_TRUE(running.BrowseButton3->isEnabled());
-        EXPECT_TRUE(running.KillEncode->isEnabled());
-        EXPECT_TRUE(running.PageControl->Tabs()->isEnabled());
-        EXPECT_TRUE(running.EncodeBtn->isHidden());
-        EXPECT_FALSE(running.KillEncode->isHidden());
-        EXPECT_EQ(running.StatusBar->currentMessage(), QStringLiteral("AAC Encoding a.wav"));
+        EXPECT_TRUE(Native(running.BrowseButton3)->isEnabled());
+        EXPECT_TRUE(Native(running.KillEncode)->isEnabled());
+        EXPECT_TRUE(Native(running.PageControl)->Tabs()->isEnabled());
+        EXPECT_TRUE(Native(running.EncodeBtn)->isHidden());
+        EXPECT_FALSE(Native(running.KillEncode)->isHidden());
+        EXPECT_EQ(Native(running.StatusBar)->currentMessage(),
+                  QStringLiteral("AAC Encoding a.wav"));
         EXPECT_EQ(application.Title(), "Encoding a.wav");
-        EXPECT_NE(running.AddFileBtn->grab().toImage(), enabledLook);
+        EXPECT_NE(Native(running.AddFileBtn)->grab().toImage(), enabledLook);
         // Choosing an output folder during the run changes the label only.
         dialogs.folderAnswers = {encoder.Path()};
         Click(running.BrowseButton3);
@@ -205,15 +211,15 @@ TEST_F(RunTest, RunLocksTheSeventeenControlsAndStopEndsIt) {
         Click(running.KillEncode);
     });
     EXPECT_FALSE(w.RunInProgress());
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Encoding Aborted By User"));
+    EXPECT_EQ(Native(w.StatusBar)->currentMessage(), QStringLiteral("Encoding Aborted By User"));
     EXPECT_EQ(application.Title(), kApplicationTitle);
     for (LockedControl control : kLockList) {
-        EXPECT_TRUE(w.LockedWidget(control)->isEnabled());
+        EXPECT_TRUE(Native(w.LockedControlOf(control))->isEnabled());
     }
-    EXPECT_FALSE(w.EncodeBtn->isHidden());
-    EXPECT_TRUE(w.KillEncode->isHidden());
+    EXPECT_FALSE(Native(w.EncodeBtn)->isHidden());
+    EXPECT_TRUE(Native(w.KillEncode)->isHidden());
     EXPECT_FALSE(Cfg().AbortRequested);
-    EXPECT_EQ(w.AddFileBtn->grab().toImage(), enabledLook);
+    EXPECT_EQ(Native(w.AddFileBtn)->grab().toImage(), enabledLook);
     EXPECT_FALSE(std::filesystem::exists(output.Child("a.aac")));
     EXPECT_EQ(w.DestList->Count(), 3);
 }
@@ -222,7 +228,7 @@ TEST_F(RunTest, CompleteRunEncodesEveryFileInListOrder) {
     TAacMain& w = Start();
     Click(w.AddAllBtn);
     Click(w.EncodeBtn);
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Done Encoding"));
+    EXPECT_EQ(Native(w.StatusBar)->currentMessage(), QStringLiteral("Done Encoding"));
     for (const char* name : {"a.aac", "b.aac", "c.aac"}) {
         EXPECT_TRUE(std::filesystem::exists(output.Child(name))) << name;
     }
@@ -235,13 +241,13 @@ TEST_F(RunTest, ClosingDuringARunStopsItThenSavesAndCloses) {
     Click(w.AddAllBtn);
     Choose(w.PriorityBox, 0);
     RunWith([&](TAacMain& running) {
-        EXPECT_FALSE(running.close());
-        EXPECT_TRUE(running.isVisible());
+        EXPECT_FALSE(running.Close());
+        EXPECT_TRUE(Native(running.Form())->isVisible());
         EXPECT_NE(running.SettingsRecord(), nullptr);
     });
-    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(Native(w.Form())->isVisible());
     EXPECT_EQ(w.SettingsRecord(), nullptr);
-    EXPECT_EQ(w.StatusBar->currentMessage(), QStringLiteral("Encoding Aborted By User"));
+    EXPECT_EQ(Native(w.StatusBar)->currentMessage(), QStringLiteral("Encoding Aborted By User"));
     EXPECT_EQ(ReadStore().priorityIndex, 0);
     EXPECT_FALSE(std::filesystem::exists(output.Child("b.aac")));
 }

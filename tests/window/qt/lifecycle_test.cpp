@@ -5,7 +5,7 @@
 #include "system/exception.h"
 #include "system/paths.h"
 #include "system/posix/storefile.h"
-#include "window/mainwindow.h"
+#include "window/qt/mainwindow.h"
 
 namespace corvane::test {
 namespace {
@@ -41,10 +41,10 @@ TEST_F(MainWindowTest, ClosingStoresTheTwelveValuesAndTheNextStartRestoresThem) 
         w.HomeDir->SetCaption("/enc/home");
         w.QuarDir->SetCaption("/enc/quar");
         w.OutputDir->SetCaption("/out");
-        w.CheckMinimize->setChecked(true);
-        w.CheckBeep->setChecked(false);
-        w.CheckHideEnc->setChecked(false);
-        EXPECT_TRUE(w.close());
+        Native(w.CheckMinimize)->setChecked(true);
+        Native(w.CheckBeep)->setChecked(false);
+        Native(w.CheckHideEnc)->setChecked(false);
+        EXPECT_TRUE(w.Close());
         EXPECT_EQ(w.SettingsRecord(), nullptr);
     }
     const StoredSettings expected{"32000  ", music.Path(), "/enc/home", "/enc/quar", "/out", 0,
@@ -60,9 +60,9 @@ TEST_F(MainWindowTest, ClosingStoresTheTwelveValuesAndTheNextStartRestoresThem) 
     EXPECT_EQ(w.HomeDir->Caption(), "/enc/home");
     EXPECT_EQ(w.QuarDir->Caption(), "/enc/quar");
     EXPECT_EQ(w.OutputDir->Caption(), "/out");
-    EXPECT_TRUE(w.CheckMinimize->isChecked());
-    EXPECT_FALSE(w.CheckBeep->isChecked());
-    EXPECT_FALSE(w.CheckHideEnc->isChecked());
+    EXPECT_TRUE(Native(w.CheckMinimize)->isChecked());
+    EXPECT_FALSE(Native(w.CheckBeep)->isChecked());
+    EXPECT_FALSE(Native(w.CheckHideEnc)->isChecked());
     EXPECT_EQ(w.FileListBox->Directory(), music.Path());
     EXPECT_EQ(w.FileListBox->Items(), std::vector<std::string>{"b.wav"});
     EXPECT_EQ(Cfg().LastDir, music.Path());
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, StoredLastDirElsewhereAndEqualToTheWorkingFolder) {
         WriteStore(stored);
         TAacMain& w = Start(false);
         std::filesystem::create_directory(work.Child("late"));
-        w.show();
+        w.Show();
         EXPECT_EQ(w.FileListBox->Directory(), c.shown);
         EXPECT_EQ(w.DirectoryListBox->Directory(), c.shown);
         EXPECT_EQ(Cfg().LastDir, c.shown);
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, EmptyLastDirShowsARangeErrorAndLeavesTheBrowsers) {
     EXPECT_EQ(w.PriorityBox->Text(), "Idle");
     EXPECT_EQ(w.FileListBox->Directory(), work.Path());
     EXPECT_EQ(Cfg().LastDir, "");
-    w.close();
+    w.Close();
     EXPECT_EQ(ReadStore().lastDir, "");
 }
 
@@ -168,8 +168,8 @@ TEST_F(MainWindowTest, RestoringFromMinimizedRunsNoSecondShowStep) {
     application.Minimize();
     QApplication::processEvents();
     application.Restore();
-    w.hide();
-    w.show();
+    Shown().hide();
+    Shown().show();
     QApplication::processEvents();
     EXPECT_EQ(w.SettingsRecord(), first);
     EXPECT_EQ(w.DestList->Count(), 1);
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, DamagedStoreAtStartLeavesAUsableWindowThatRepairsItAtClos
 
     w.PriorityBox->SetItemIndex(0);
     w.PriorityBoxChange();
-    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(w.Close());
     const StoredSettings repaired = ReadStore();
     EXPECT_EQ(repaired.encoder, 1);
     EXPECT_EQ(repaired.priority, 64);
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, SaveFailureAtClosingOffersRetryOrCloseWithoutSaving) {
             lock.reset();
             return choice;
         };
-        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(w.Close());
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_EQ(prompts[0].caption, kApplicationTitle);
         EXPECT_NE(prompts[0].text.find("Failed to set data for 'Bitrate'"), std::string::npos)
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, AStoreLockedAtStartKeepsItsValuesAtClosing) {
         if (changeQuarDir) {
             w.QuarDir->SetCaption("/enc/quartex");
         }
-        EXPECT_TRUE(w.close());
+        EXPECT_TRUE(w.Close());
         EXPECT_TRUE(prompts.empty());
         if (!changeQuarDir) {
             EXPECT_EQ(storedValues(), before);
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, AStoreLockedAtStartKeepsItsValuesAtClosing) {
 // Closing before the first showing has no record, and stores nothing.
 TEST_F(MainWindowTest, ClosingBeforeTheFirstShowStoresNothing) {
     TAacMain& w = Start(false);
-    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(w.Close());
     EXPECT_FALSE(std::filesystem::exists(DefaultStorePath()));
 }
 

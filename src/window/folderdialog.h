@@ -3,9 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/qt/dialogs.h"
-
-class QWidget;
+#include "window/dialogs.h"
 
 namespace corvane {
 
@@ -15,7 +13,7 @@ class TBrowseFolder {
 public:
     static constexpr const char* kDefaultTitle = "Select Encoder Directory";
 
-    explicit TBrowseFolder(Dialogs& dialogs = SystemDialogs());
+    explicit TBrowseFolder(Dialogs& dialogs);
 
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
@@ -26,7 +24,7 @@ public:
     // Directory becomes the chosen folder's full path, without a trailing
     // separator except for the root, and the result is true; on Cancel
     // Directory stays and the result is false.
-    bool Execute(QWidget* owner);
+    bool Execute(TForm* owner);
 
 private:
     Dialogs& dialogs_;
