@@ -5,7 +5,7 @@ corvane_packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libsqlite3-dev sqlite3
     libgtest-dev libgmock-dev libbenchmark-dev
-    ffmpeg xvfb xauth
+    ffmpeg xvfb xauth dbus-daemon
 )
 
 corvane_install_missing() {

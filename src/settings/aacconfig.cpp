@@ -46,16 +46,30 @@ enum ValueIndex : size_t {
     kVisibility,
     kBitrateIndex,
     kPriorityIndex,
+    kParallel,
 };
 
 constexpr std::array<const char*, TAacCfg::kValueCount> kValueNames = {
-    kBitrateValue,   kLastDirValue,    kHomeBoyDirValue,   kQuartexDirValue,
-    kOutputDirValue, kEncoderValue,    kPriorityValue,     kMinimizeValue,
-    kBeepDoneValue,  kVisibilityValue, kBitrateIndexValue, kPriorityIndexValue,
+    kBitrateValue,      kLastDirValue,       kHomeBoyDirValue, kQuartexDirValue, kOutputDirValue,
+    kEncoderValue,      kPriorityValue,      kMinimizeValue,   kBeepDoneValue,   kVisibilityValue,
+    kBitrateIndexValue, kPriorityIndexValue, kParallelValue,
 };
 
 const char* Flag(bool ticked) {
     return ticked ? "1" : "0";
+}
+
+// A store of an earlier version has no such value: that, or anything that is
+// not a count the run can use, means one encoder at a time.
+int32_t ReadParallel(TRegistry& registry) {
+    try {
+        const int32_t parallel = registry.ReadInteger(kParallelValue);
+        return parallel >= 1 && parallel <= kMaxParallel ? parallel : 1;
+    } catch (const EStoreError&) {
+        throw;
+    } catch (const ERegistryException&) {
+        return 1;
+    }
 }
 
 }  // namespace
@@ -100,6 +114,9 @@ void TAacCfg::ReadValue(size_t index) {
         case kPriorityIndex:
             PriorityIndex = r.ReadInteger(name);
             break;
+        case kParallel:
+            Parallel = ReadParallel(r);
+            break;
     }
 }
 
@@ -143,6 +160,9 @@ void TAacCfg::WriteValue(size_t index) {
         case kPriorityIndex:
             r.WriteInteger(name, PriorityIndex);
             break;
+        case kParallel:
+            r.WriteInteger(name, Parallel);
+            break;
     }
 }
 
@@ -172,6 +192,8 @@ std::string TAacCfg::ValueText(size_t index) const {
             return std::to_string(BitrateIndex);
         case kPriorityIndex:
             return std::to_string(PriorityIndex);
+        case kParallel:
+            return std::to_string(Parallel);
     }
     return {};
 }
@@ -246,6 +268,7 @@ void TAacCfg::SetFirstRunDefaults(const std::string& executablePath) {
     Priority = kNormalPriorityClass;
     Encoder = kQuartexEncoder;
     LastDir = FolderWithSeparator(executablePath);
+    Parallel = 1;
 }
 
 std::string FolderWithSeparator(const std::string& executablePath) {

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "settings/settingscontrols.h"
 #include "system/errordisplay.h"
 #include "system/paths.h"
 #include "system/registry.h"
-#include "settings/settingscontrols.h"
 
 namespace corvane {
 
@@ -52,21 +52,24 @@ public:
     int32_t Priority = 0;
     std::string LastDir;
     std::string Bitrate;
+    // How many encoders a run keeps going at once, 1 to kMaxParallel.
+    int32_t Parallel = 1;
 
     // 1 when the settings key did not exist and has just been created (nothing
     // read), 0 when all twelve values have been read and applied. An error is
     // shown and raised again.
     int Load();
-    // Writes all twelve values; the first refusal is raised, not shown. A
+    // Writes every value; the first refusal is raised, not shown. A
     // recovered record writes only what it must (see Recover). With no key to
     // write into (the store file was removed or replaced, or never held it),
-    // the key is created and all twelve are written.
+    // the key is created and every value is written.
     void Save();
 
     // First-run values; `executablePath` is the running program's full path.
     void SetFirstRunDefaults(const std::string& executablePath);
 
-    static constexpr size_t kValueCount = 12;
+    // The twelve values and "Parallel", which stores of earlier versions lack.
+    static constexpr size_t kValueCount = 13;
 
 private:
     using ValueTexts = std::array<std::string, kValueCount>;
@@ -101,6 +104,9 @@ inline constexpr const char* kBeepDoneValue = "BeepDone";
 inline constexpr const char* kVisibilityValue = "Visibility";
 inline constexpr const char* kBitrateIndexValue = "BitrateIndex";
 inline constexpr const char* kPriorityIndexValue = "PriorityIndex";
+// Read after the twelve; missing, unreadable or out of range it reads as 1, with no error.
+inline constexpr const char* kParallelValue = "Parallel";
+inline constexpr int32_t kMaxParallel = 8;
 
 // The folder holding `executablePath`, ending in its separator: the path cut
 // after its last separator; empty when it has none.

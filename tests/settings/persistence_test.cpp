@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "system/posix/storefile.h"
 #include "settings/aacconfig.h"
 #include "settings/recordingdoubles.h"
 #include "support/testsupport.h"
+#include "system/posix/storefile.h"
 
 namespace fs = std::filesystem;
 
@@ -23,8 +23,8 @@ using Value = StoreFile::Value;
 constexpr const char* kExecutable = "/opt/corvane/bin/corvane";
 const std::string kKey = "Software\\Corvane";
 const std::string kAllNames =
-    "BeepDone,Bitrate,BitrateIndex,Encoder,HomeBoyDir,LastDir,Minimize,OutputDir,Priority,"
-    "PriorityIndex,QuartexDir,Visibility";
+    "BeepDone,Bitrate,BitrateIndex,Encoder,HomeBoyDir,LastDir,Minimize,OutputDir,Parallel,"
+    "Priority,PriorityIndex,QuartexDir,Visibility";
 const std::vector<std::string> kAllControls = {"HomeDir",       "QuarDir",   "OutputDir",
                                                "CheckMinimize", "CheckBeep", "CheckHideEnc"};
 
@@ -89,6 +89,7 @@ TEST_F(PersistenceTest, FirstStartStoresTheTwelveDefaults) {
         {"Priority", {4, DwordData(32)}},      {"Minimize", {4, DwordData(0)}},
         {"BeepDone", {4, DwordData(1)}},       {"Visibility", {4, DwordData(1)}},
         {"BitrateIndex", {4, DwordData(8)}},   {"PriorityIndex", {4, DwordData(1)}},
+        {"Parallel", {4, DwordData(1)}},
     };
     for (const auto& e : expected) {
         EXPECT_EQ(Stored(e.name), e.value) << e.name;
@@ -256,6 +257,44 @@ TEST_F(PersistenceTest, AnExpandableBitrateIsLoadedLiterally) {
     EXPECT_EQ(Stored("Bitrate"), (Value{1, SzData("%BITRATE% 128000 ")}));
 }
 
+// Stores of earlier versions lack "Parallel"; neither that nor a value the run
+// cannot use is an error: both read as one encoder at a time.
+TEST_F(PersistenceTest, ParallelRoundTripsAndReadsAsOneWhenMissingOrUnusable) {
+    FirstStart();
+    const struct {
+        int type;  // 0: the value is deleted
+        std::string data;
+        int32_t loaded;
+    } cases[] = {
+        {4, DwordData(3), 3}, {4, DwordData(8), 8},        {0, "", 1},
+        {4, DwordData(0), 1}, {4, DwordData(9), 1},        {4, DwordData(0xFFFFFFFF), 1},
+        {1, SzData("4"), 1},  {4, std::string(5, 'x'), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        {
+            StoreFile store(StorePath());
+            if (c.type == 0) {
+                store.Delete(kKey, "Parallel");
+            } else {
+                store.Put(kKey, "Parallel", c.type, c.data);
+            }
+        }
+        display_.shown.clear();
+        RecordingControls controls;
+        const auto cfg = Start(controls);
+        EXPECT_EQ(cfg->Parallel, c.loaded);
+        EXPECT_TRUE(display_.shown.empty());
+        EXPECT_EQ(cfg->PriorityIndex, 1);
+    }
+    RecordingControls controls;
+    const auto cfg = Start(controls);
+    cfg->Parallel = 5;
+    cfg->Save();
+    EXPECT_EQ(Stored("Parallel"), (Value{4, DwordData(5)}));
+    EXPECT_EQ(Start(controls)->Parallel, 5);
+}
+
 TEST_F(PersistenceTest, ValuesBesidesTheTwelveSurviveASave) {
     FirstStart();
     const Value extra{3, std::string("\x01\x00\x02", 3)};
@@ -278,7 +317,7 @@ TEST_F(PersistenceTest, ValuesBesidesTheTwelveSurviveASave) {
     EXPECT_EQ(store.Get(kKey, "Bitrate"), (Value{1, SzData("320000 ")}));
     EXPECT_EQ(store.Names(kKey),
               "BeepDone,Bitrate,BitrateIndex,Encoder,Extra,HomeBoyDir,LastDir,"
-              "Minimize,Notes,OutputDir,Priority,PriorityIndex,QuartexDir,"
+              "Minimize,Notes,OutputDir,Parallel,Priority,PriorityIndex,QuartexDir,"
               "Visibility");
 }
 
@@ -300,7 +339,7 @@ TEST_F(PersistenceTest, KeyAndValueNamesIgnoreLetterCase) {
 
     StoreFile store(StorePath());
     EXPECT_EQ(store.Column0("SELECT path FROM keys ORDER BY path"), "SOFTWARE,SOFTWARE\\CORVANE");
-    EXPECT_EQ(store.Column0("SELECT count(*) FROM \"values\""), "12");
+    EXPECT_EQ(store.Column0("SELECT count(*) FROM \"values\""), "13");
     EXPECT_EQ(store.Get("SOFTWARE\\CORVANE", "ENCODER"), (Value{4, DwordData(1)}));
 }
 
