@@ -28,7 +28,8 @@ public:
     virtual const std::string& Caption() const = 0;
     // A label grows with a caption wider than the width it was described with.
     virtual void SetCaption(const std::string& caption) = 0;
-    // The control that its mnemonic and accessibility name it for.
+    // The control the label names: its mnemonic moves the focus there, and
+    // accessibility tools read the label as that control's name.
     virtual void SetFocusControl(TControl& control) = 0;
 };
 

@@ -6,8 +6,6 @@
 
 namespace corvane {
 
-class TControl;
-
 // The window's description, as data: the window itself and each of its
 // controls with class, parent, place, size, texts, hint, tab order and first
 // state. The window is built from it (TAacMain) by a toolkit, which gives each
