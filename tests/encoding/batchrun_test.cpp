@@ -470,7 +470,8 @@ TEST(ToggleControls, FlipsEachControlOfTheLockListInOrder) {
 TEST(FailedFilesText, ListsTwentyNamesThenHowManyMore) {
     std::vector<FailedFile> failed;
     for (int i = 0; i < 25; ++i) {
-        failed.push_back({"f" + std::to_string(i) + ".wav", 1, FailedFile::Output::Written});
+        failed.push_back({std::string("f").append(std::to_string(i)).append(".wav"), 1,
+                          FailedFile::Output::Written});
     }
     const std::string text = FailedFilesText(failed);
     EXPECT_THAT(text, HasSubstr("f19.wav - exit code 1\nand 5 more"));

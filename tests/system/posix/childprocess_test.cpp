@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "system/posix/childtesting.h"
+#include "system/paths.h"
 
 namespace corvane {
 namespace {
@@ -494,6 +495,23 @@ TEST_F(ChildTest, WithoutFallbackFoldersTheExecutablesOwnFolderIsSearched) {
     ASSERT_NE(started.child, nullptr) << std::strerror(started.error);
     EXPECT_TRUE(WaitUpTo(*started.child, 30s));
     EXPECT_EQ(started.child->Release(), 0);
+}
+
+// Installed, the program on PATH is a link to the real one in the folder of
+// the bundled encoder: the own folder is the one the link resolves to.
+TEST_F(ChildTest, TheOwnFolderIsWhereALinkToTheExecutableLeads) {
+    const std::string link = dir_.Child("linked_tests");
+    fs::create_symlink(ExecutablePath(), link);
+    const std::string report = dir_.Child("report.xml");
+    std::unique_ptr<ChildProcess> child = MustStart(
+        Launch(Quoted(link) +
+               " --gtest_filter=ChildTest.WithoutFallbackFoldersTheExecutablesOwnFolderIsSearched"
+               " --gtest_output=xml:" +
+               Quoted(report)));
+    ASSERT_TRUE(child && WaitUpTo(*child, 60s));
+    EXPECT_EQ(child->Release(), 0);
+    const std::string xml = ReadFile(report);
+    EXPECT_NE(xml.find("tests=\"1\" failures=\"0\""), std::string::npos) << xml;
 }
 
 TEST_F(ChildTest, ArgumentsArriveByteForByteWithoutAShell) {

@@ -24,15 +24,21 @@ namespace corvane::test {
 // executable, working directory and arguments instead of running commands.
 inline constexpr const char* kRecordVariable = "CORVANE_TESTCHILD_RECORD";
 
+// Built by appending: GCC 12 at -O3 reports a false -Wrestrict for a literal
+// followed by a temporary string ("x" + f()).
 inline std::string Quoted(const std::string& text) {
-    return "\"" + EscapeQuoted(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += EscapeQuoted(text);
+    quoted += '"';
+    return quoted;
 }
 
 // A command line starting the testchild helper with `args`, each quoted.
 inline std::string HelperLine(const std::vector<std::string>& args) {
     std::string line = Quoted(HelperPath("testchild"));
     for (const std::string& arg : args) {
-        line += " " + Quoted(arg);
+        line += ' ';
+        line += Quoted(arg);
     }
     return line;
 }

@@ -82,19 +82,25 @@ public:
         std::string names;
         Query(db_, "SELECT name FROM \"values\" WHERE key = ?1 ORDER BY name COLLATE BINARY")
             .Text(1, key)
-            .Run([&](sqlite3_stmt* row) { names += (names.empty() ? "" : ",") + Column(row, 0); });
+            .Run([&](sqlite3_stmt* row) { Join(names, Column(row, 0)); });
         return names;
     }
 
     // The first column of every row of a constant query, joined by ",".
     std::string Column0(const std::string& sql) {
         std::string result;
-        Query(db_, sql).Run(
-            [&](sqlite3_stmt* row) { result += (result.empty() ? "" : ",") + Column(row, 0); });
+        Query(db_, sql).Run([&](sqlite3_stmt* row) { Join(result, Column(row, 0)); });
         return result;
     }
 
 private:
+    static void Join(std::string& list, const std::string& item) {
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += item;
+    }
+
     static std::string Column(sqlite3_stmt* row, int column) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
         return bytes == nullptr
