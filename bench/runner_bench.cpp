@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "system/posix/posixprocesses.h"
 #include "encoding/runner.h"
 #include "system/posix/childprocess.h"
+#include "system/posix/posixprocesses.h"
 
 extern char** environ;
 
@@ -31,7 +31,10 @@ constexpr int kRuns = 1000;
 
 class IdleHost : public RunnerHost {
 public:
-    void ProcessMessages() override {}
+    void WaitHandlingMessages(std::span<const EndNotice> notices,
+                              std::chrono::milliseconds timeout) override {
+        WaitAnyReadable(notices, timeout);
+    }
     bool AbortRequested() const override { return false; }
 };
 

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "system/paths.h"
 
 namespace corvane {
@@ -9,6 +11,26 @@ namespace corvane {
 namespace {
 
 constexpr size_t kListedFailures = 20;
+constexpr const char* kStoppedReason = "stopped";
+constexpr const char* kNotStartedReason = "the encoder could not be started";
+
+// What a failed file's mark and the failed-files box say of it.
+std::string FailureReason(const FailedFile& file) {
+    std::string reason = "exit code " + std::to_string(file.exitCode);
+    if (file.output == FailedFile::Output::Missing) {
+        reason += ", no output file";
+    } else if (file.output == FailedFile::Output::Empty) {
+        reason += ", empty output file";
+    }
+    return reason;
+}
+
+uint64_t FileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+               ? static_cast<uint64_t>(info.st_size)
+               : 0;
+}
 
 // Clears the running flag however the run leaves, so a failure inside a
 // handler never leaves the window believing a run is still in progress.
@@ -35,16 +57,7 @@ std::string FailedFilesText(const std::vector<FailedFile>& failed) {
     std::string text =
         failed.size() == 1 ? "This file failed to encode:" : "These files failed to encode:";
     for (size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
-        const FailedFile& file = failed[i];
-        text += '\n';
-        text += file.name;
-        text += " - exit code ";
-        text += std::to_string(file.exitCode);
-        if (file.output == FailedFile::Output::Missing) {
-            text += ", no output file";
-        } else if (file.output == FailedFile::Output::Empty) {
-            text += ", empty output file";
-        }
+        text += '\n' + failed[i].name + " - " + FailureReason(failed[i]);
     }
     if (failed.size() > kListedFailures) {
         text += "\nand " + std::to_string(failed.size() - kListedFailures) + " more";
@@ -100,6 +113,81 @@ void BatchRun::CheckFile(const CommandLineInputs& inputs, const std::string& nam
     }
 }
 
+void BatchRun::MarkEnded(int position, const std::vector<FailedFile>& failed, size_t failedBefore) {
+    view_.MarkEntry(position, failed.size() > failedBefore
+                                  ? EntryMark{EntryState::Failed, FailureReason(failed.back())}
+                                  : EntryMark{EntryState::Done, {}});
+    progress_->FileEnded(static_cast<size_t>(position),
+                         std::chrono::steady_clock::now() - runStart_);
+    view_.ShowProgress(*progress_);
+}
+
+// Each slot is refilled, in list order, as soon as its encoder has ended. A
+// stop ends every running encoder and starts none; a start failure starts none
+// either, but lets the running ones end by themselves.
+bool BatchRun::RunParallel(const CommandLineInputs& inputs, const EncoderLaunch& common, int slots,
+                           std::vector<FailedFile>& failed, int& completed) {
+    struct Running {
+        ChildId child;
+        int position;
+        std::string name;
+    };
+    EncoderProcesses& processes = view_.Processes();
+    RunnerHost& host = view_.Host();
+    std::vector<Running> running;
+    std::vector<EndNotice> notices;
+    bool startFailed = false;
+    for (int next = 0;;) {
+        while (!cfg_.AbortRequested && !startFailed && static_cast<int>(running.size()) < slots &&
+               next < view_.EncodeListCount()) {
+            const std::string name = view_.EncodeListEntry(next);
+            EncoderLaunch launch = common;
+            launch.commandLine = *BuildCommandLine(inputs, name);
+            view_.SetApplicationTitle("Encoding " + name);
+            view_.SetStatusText("AAC Encoding " + name);
+            const std::optional<ChildId> child = processes.Start(launch);
+            if (!child) {
+                view_.MarkEntry(next, {EntryState::Failed, kNotStartedReason});
+                startFailed = true;
+                break;
+            }
+            view_.MarkEntry(next, {EntryState::Encoding, {}});
+            running.push_back({*child, next, name});
+            ++next;
+        }
+        if (running.empty()) {
+            return startFailed;
+        }
+        notices.clear();
+        for (const Running& r : running) {
+            notices.push_back(processes.EndNoticeOf(r.child));
+        }
+        host.WaitHandlingMessages(notices, kWaitSlice);
+        const bool stopping = host.AbortRequested();
+        for (size_t i = 0; i < running.size();) {
+            const Running& r = running[i];
+            if (!processes.WaitForEnd(r.child, std::chrono::milliseconds(0))) {
+                if (stopping) {
+                    processes.Terminate(r.child);
+                }
+                ++i;
+                continue;
+            }
+            const RunOutcome outcome{stopping ? kRunStopped : kRunCompleted,
+                                     processes.Release(r.child)};
+            if (stopping) {
+                view_.MarkEntry(r.position, {EntryState::Failed, kStoppedReason});
+            } else {
+                ++completed;
+                const size_t failedBefore = failed.size();
+                CheckFile(inputs, r.name, outcome, failed);
+                MarkEnded(r.position, failed, failedBefore);
+            }
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
 void BatchRun::Run() {
     view_.HideButton(RunButton::EncodeBtn);
     view_.ShowButton(RunButton::KillEncode);
@@ -128,36 +216,63 @@ void BatchRun::Run() {
         return;
     }
 
-    const bool enteredEncoderDir = view_.ChangeDirectory(*encoderDir) == 0;
-    const uint16_t showMode = view_.CheckHideEncChecked() ? kShowHidden : kShowDefault;
+    EncoderLaunch common;
+    common.showMode = view_.CheckHideEncChecked() ? kShowHidden : kShowDefault;
+    common.priorityClass = cfg_.Priority;
+    common.searchCurrentDirectory = view_.ChangeDirectory(*encoderDir) == 0;
+
+    const int count = view_.EncodeListCount();
+    std::vector<uint64_t> sizes;
+    for (int position = 0; position < count; ++position) {
+        sizes.push_back(FileSize(SourcePath(inputs, view_.EncodeListEntry(position))));
+        view_.MarkEntry(position, {EntryState::Waiting, {}});
+    }
+    progress_.emplace(std::move(sizes));
+    runStart_ = std::chrono::steady_clock::now();
+    view_.ShowProgress(*progress_);
 
     int completed = 0;
     std::vector<FailedFile> failed;
-    for (int position = 0; position < view_.EncodeListCount() && !cfg_.AbortRequested;) {
+    const int slots = std::clamp(cfg_.Parallel, 1, kMaxParallel);
+    if (slots > 1) {
+        const bool startFailed = RunParallel(inputs, common, slots, failed, completed);
+        if (cfg_.AbortRequested) {
+            view_.SetStatusText("Encoding Aborted By User");
+        } else if (startFailed) {
+            view_.SetStatusText("Error - Encoder Not Found");
+            view_.MessageBox("Error - Encoder Not Found");
+        }
+    }
+    for (int position = 0;
+         slots == 1 && position < view_.EncodeListCount() && !cfg_.AbortRequested;) {
         const std::string name = view_.EncodeListEntry(position);
-        EncoderLaunch launch;
+        EncoderLaunch launch = common;
         launch.commandLine = *BuildCommandLine(inputs, name);
-        launch.showMode = showMode;
-        launch.priorityClass = cfg_.Priority;
-        launch.searchCurrentDirectory = enteredEncoderDir;
         view_.SetApplicationTitle("Encoding " + name);
         view_.SetStatusText("AAC Encoding " + name);
+        view_.MarkEntry(position, {EntryState::Encoding, {}});
 
         const RunOutcome outcome = view_.RunEncoder(launch);
         if (outcome.result == kRunStopped) {
+            view_.MarkEntry(position, {EntryState::Failed, kStoppedReason});
             view_.SetStatusText("Encoding Aborted By User");
             break;
         }
         if (outcome.result == kRunNotStarted) {
+            view_.MarkEntry(position, {EntryState::Failed, kNotStartedReason});
             view_.SetStatusText("Error - Encoder Not Found");
             view_.MessageBox("Error - Encoder Not Found");
             break;
         }
         ++completed;
+        const size_t failedBefore = failed.size();
         CheckFile(inputs, name, outcome, failed);
+        MarkEnded(position, failed, failedBefore);
         ++position;
     }
 
+    view_.HideProgress();
+    progress_.reset();
     view_.SetApplicationTitle(savedTitle);
     if (view_.CheckMinimizeChecked()) {
         view_.RestoreApplication();

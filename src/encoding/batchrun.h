@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "encoding/commandline.h"
+#include "encoding/progress.h"
 #include "encoding/runner.h"
 #include "settings/aacconfig.h"
 
@@ -75,6 +78,17 @@ public:
     virtual int ChangeDirectory(const std::string& folder) = 0;
 
     virtual RunOutcome RunEncoder(const EncoderLaunch& launch) = 0;
+
+    // Several encoders at once go to the platform's processes directly and
+    // wait for their ends among the window's events.
+    virtual EncoderProcesses& Processes() = 0;
+    virtual RunnerHost& Host() = 0;
+
+    // Where each entry of the encode list stands, and the run's progress,
+    // shown while the run lasts.
+    virtual void MarkEntry(int position, const EntryMark& mark) = 0;
+    virtual void ShowProgress(const RunProgress& progress) = 0;
+    virtual void HideProgress() = 0;
 };
 
 // Flips the enabled state of every control of the lock list, in its order.
@@ -110,13 +124,22 @@ public:
 
 private:
     void Run();
+    // Encodes the list with up to `slots` encoders at once; returns whether
+    // the run ended for a start failure.
+    bool RunParallel(const CommandLineInputs& inputs, const EncoderLaunch& common, int slots,
+                     std::vector<FailedFile>& failed, int& completed);
     void ReturnToIdle();
     // Notes a failure of a file whose encoder ran to its end.
     static void CheckFile(const CommandLineInputs& inputs, const std::string& name,
                           const RunOutcome& outcome, std::vector<FailedFile>& failed);
+    // Marks the entry at `position` done or failed, with why.
+    void MarkEnded(int position, const std::vector<FailedFile>& failed, size_t failedBefore);
+    void NoteEnded(int position);
 
     RunView& view_;
     TAacCfg& cfg_;
+    std::optional<RunProgress> progress_;
+    std::chrono::steady_clock::time_point runStart_;
     bool running_ = false;
     bool closePending_ = false;
 };

@@ -2,6 +2,9 @@
 
 namespace corvane {
 
+// The window handles what arrived before the stop flag and the end are looked
+// at, so a Stop that reached the window by the time the child ended still
+// counts, even for a child that ends within its first slice.
 RunOutcome RunEncoderProcess(const EncoderLaunch& launch, EncoderProcesses& processes,
                              RunnerHost& host) {
     const std::optional<ChildId> child = processes.Start(launch);
@@ -10,11 +13,18 @@ RunOutcome RunEncoderProcess(const EncoderLaunch& launch, EncoderProcesses& proc
     }
     RunOutcome outcome;
     outcome.result = kRunCompleted;
-    while (!processes.WaitForEnd(*child, kWaitSlice)) {
-        host.ProcessMessages();
+    const EndNotice notice = processes.EndNoticeOf(*child);
+    for (;;) {
+        host.WaitHandlingMessages(std::span(&notice, 1), kWaitSlice);
+        const bool ended = processes.WaitForEnd(*child, std::chrono::milliseconds(0));
         if (host.AbortRequested()) {
-            processes.Terminate(*child);
             outcome.result = kRunStopped;
+            if (!ended) {
+                processes.Terminate(*child);
+            }
+        }
+        if (ended) {
+            break;
         }
     }
     outcome.exitCode = processes.Release(*child);

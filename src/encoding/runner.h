@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 
 #include "system/processes.h"
 
@@ -18,7 +19,12 @@ inline constexpr std::chrono::milliseconds kWaitSlice{100};
 class RunnerHost {
 public:
     virtual ~RunnerHost() = default;
-    virtual void ProcessMessages() = 0;
+    // Handles the window's events as they arrive until one of `notices` is
+    // ready, `timeout` has passed or a handler has set the stop flag (when it
+    // was clear as the wait began), then handles what has arrived meanwhile.
+    // Uses no processor time while nothing arrives.
+    virtual void WaitHandlingMessages(std::span<const EndNotice> notices,
+                                      std::chrono::milliseconds timeout) = 0;
     virtual bool AbortRequested() const = 0;
 };
 
@@ -27,8 +33,9 @@ struct RunOutcome {
     std::optional<int> exitCode;  // present when a child was started
 };
 
-// Runs one encoder to its end, dispatching the window's messages between
-// 100 ms waits and terminating the child once a stop has been requested.
+// Runs one encoder to its end, handling the window's messages while it waits,
+// in slices of at most 100 ms, and terminating the child once a stop has been
+// requested: at once, and again after every slice until the child has ended.
 RunOutcome RunEncoderProcess(const EncoderLaunch& launch, EncoderProcesses& processes,
                              RunnerHost& host);
 

@@ -49,7 +49,8 @@ public:
 
     // The message shown for a Windows-style error code (2, 3, 4, 5, others).
     static std::string MessageFor(int errorCode);
-    // Maps a POSIX errno to the Windows-style code the messages are keyed on.
+    // Maps a POSIX errno to the Windows-style code the messages are keyed on
+    // (Linux only: on Windows the codes are the system's own).
     static int CodeFromErrno(int errnoValue);
 
 private:

@@ -22,13 +22,11 @@ struct ListOrderLess {
 // The file list's mask "*.wav", matched with letter case ignored.
 bool MatchesWavMask(std::string_view name) noexcept;
 
-// Folder texts compared as file names. Linux file systems report case-sensitive
-// names, so the comparison is exact.
-inline bool SameFileName(std::string_view a, std::string_view b) noexcept {
-    return a == b;
-}
+// Folder texts compared as file names: exactly on Linux, whose file systems
+// report case-sensitive names; with letter case ignored on Windows.
+bool SameFileName(std::string_view a, std::string_view b) noexcept;
 
-// `path` without trailing separators; the root "/" stays.
+// `path` without trailing separators; a root ("/", "C:\\") stays.
 std::string WithoutTrailingSeparator(std::string path);
 
 // `folder` and `name` joined by one separator.

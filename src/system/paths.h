@@ -6,9 +6,13 @@
 namespace corvane {
 
 // The platform's path separator; the folder texts and command lines use it.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
 
-// Full path of the running executable (/proc/self/exe), bytes as the kernel gives them.
+// Full path of the running executable, bytes as the system gives them.
 std::string ExecutablePath();
 
 // Folder holding the running executable, without a trailing separator (except "/").
@@ -18,7 +22,8 @@ std::string ExecutableFolder();
 // it cannot be read (removed under us).
 std::optional<std::string> CurrentDirectory();
 
-// Makes `folder` the current directory; returns 0 or the errno of the failure.
+// Makes `folder` the current directory (the run-time library's chdir); returns
+// 0 or the errno of the failure.
 int ChangeDirectory(const std::string& folder);
 
 }  // namespace corvane

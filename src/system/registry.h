@@ -16,7 +16,9 @@ inline constexpr int kRegBinary = 3;
 inline constexpr int kRegDword = 4;
 
 // $XDG_CONFIG_HOME/corvane/registry.sqlite3, or under $HOME/.config when
-// XDG_CONFIG_HOME is unset, empty or not absolute.
+// XDG_CONFIG_HOME is unset, empty or not absolute. On Windows the store is the
+// registry itself: "HKEY_CURRENT_USER", and a path given to TRegistry only
+// names the store in messages.
 std::string DefaultStorePath();
 
 // Accessor of the per-user store, rooted at HKEY_CURRENT_USER, holding at most

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "system/errordisplay.h"
+#include "system/processes.h"
 #include "window/dialogs.h"
 
 namespace corvane {
@@ -33,9 +38,23 @@ public:
 
     // Handles the pending messages, and those they post, until none is left.
     virtual void ProcessMessages() = 0;
+    // Handles messages as they arrive until one of `notices` is ready,
+    // `timeout` has passed or `stop` is true after the messages that arrived
+    // were handled; then handles what has arrived meanwhile. Uses no processor
+    // time while nothing arrives.
+    virtual void WaitHandlingMessages(std::span<const EndNotice> notices,
+                                      std::chrono::milliseconds timeout,
+                                      const std::function<bool()>& stop) = 0;
+    // Runs `action` from the message loop, after the messages already queued.
+    virtual void Post(std::function<void()> action) = 0;
     // The message loop: dispatches messages until the main window has closed.
     virtual void Run() = 0;
     virtual void Beep() = 0;
+
+    // The progress on the application's taskbar entry: `fraction` (0 to 1) done,
+    // `count` still to go.
+    virtual void ShowTaskbarProgress(double fraction, int64_t count) = 0;
+    virtual void HideTaskbarProgress() = 0;
 
     // The plain box: the text, one OK button, no icon, the caption "Error".
     void MessageBox(const std::string& text);

@@ -50,6 +50,7 @@ public:
     virtual void SetItemIndex(int index) = 0;
     // The shown text: the text field's when editable, else the selected entry's.
     virtual std::string Text() const = 0;
+    virtual int ItemCount() const = 0;
     virtual void AddItem(const std::string& text) = 0;
     virtual void SetOnChange(std::function<void()> handler) = 0;
 };
@@ -63,6 +64,10 @@ class TStatusBar : public TControl {
 public:
     virtual const std::string& SimpleText() const = 0;
     virtual void SetSimpleText(const std::string& text) = 0;
+    // A run's progress in the bar's right part: `ended` of `total`, with `text`
+    // ("3 of 10, 0:42 left") on it; the simple text keeps the rest.
+    virtual void ShowProgress(int ended, int total, const std::string& text) = 0;
+    virtual void HideProgress() = 0;
 };
 
 class TPageControl : public TControl {

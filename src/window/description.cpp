@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <thread>
 
 #include "settings/aacconfig.h"
 #include "settings/choices.h"
@@ -74,8 +75,7 @@ constexpr std::array kControls{
                        .left = 0,
                        .top = 377,
                        .width = 482,
-                       .height = 19,
-                       .accessibleName = "Status"},
+                       .height = 19},
     ControlDescription{.name = "PageControl",
                        .kind = C::PageControl,
                        .parent = "AacMain",
@@ -271,6 +271,27 @@ constexpr std::array kControls{
                        .tabOrder = 8},
     BrowseButton("BrowseButton3", 184),
     Plain("OutputDir", C::Label, "GroupBox3", 8, 16, 34, 13, kDefaultOutputDir),
+    ControlDescription{.name = "ParallelBox",
+                       .kind = C::ComboBox,
+                       .parent = "Settings",
+                       .left = 272,
+                       .top = 229,
+                       .width = 49,
+                       .height = 21,
+                       .tabOrder = 9,
+                       .index = 0,
+                       .style = ComboStyle::DropDownList,
+                       .choices = Choices::EncoderCounts,
+                       .accessibleName = "Encoders at once:"},
+    ControlDescription{.name = "ParallelLabel",
+                       .kind = C::Label,
+                       .parent = "Settings",
+                       .left = 176,
+                       .top = 233,
+                       .width = 88,
+                       .height = 13,
+                       .text = "Encoders at once:",
+                       .focusControl = "ParallelBox"},
 
     ControlDescription{.name = "Panel1",
                        .kind = C::Panel,
@@ -383,23 +404,32 @@ std::vector<const ControlDescription*> TabSequence() {
     return sequence;
 }
 
-std::vector<std::string_view> ChoiceEntries(Choices choices) {
+std::vector<std::string> ChoiceEntries(Choices choices) {
+    std::vector<std::string> entries;
     switch (choices) {
         case Choices::Encoders:
-            return {kEncoderEntries.begin(), kEncoderEntries.end()};
+            entries.assign(kEncoderEntries.begin(), kEncoderEntries.end());
+            break;
         case Choices::Bitrates:
-            return {kBitrateEntries.begin(), kBitrateEntries.end()};
-        case Choices::Priorities: {
-            std::vector<std::string_view> entries;
+            entries.assign(kBitrateEntries.begin(), kBitrateEntries.end());
+            break;
+        case Choices::Priorities:
             for (const PriorityEntry& entry : kPriorityEntries) {
-                entries.push_back(entry.text);
+                entries.emplace_back(entry.text);
             }
-            return entries;
+            break;
+        case Choices::EncoderCounts: {
+            const int processors =
+                std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxParallel);
+            for (int count = 1; count <= processors; ++count) {
+                entries.push_back(std::to_string(count));
+            }
+            break;
         }
         case Choices::None:
             break;
     }
-    return {};
+    return entries;
 }
 
 }  // namespace corvane

@@ -49,7 +49,7 @@ enum class ComboStyle {
 };
 
 // The choice table whose entries a combo box lists.
-enum class Choices { None, Encoders, Bitrates, Priorities };
+enum class Choices { None, Encoders, Bitrates, Priorities, EncoderCounts };
 
 struct ControlDescription {
     const char* name;
@@ -116,8 +116,9 @@ const ControlDescription* FindControl(std::string_view name);
 // control in page order. Only controls with a tab order and pages take part.
 std::vector<const ControlDescription*> TabSequence();
 
-// The entries of a choice table.
-std::vector<std::string_view> ChoiceEntries(Choices choices);
+// The entries of a choice table. EncoderCounts: "1" up to the processors, at
+// most kMaxParallel.
+std::vector<std::string> ChoiceEntries(Choices choices);
 
 inline constexpr const char* kBrowseFolderTitle = "Select Encoder Directory";
 

@@ -48,8 +48,8 @@ void TAacMain::Build(Toolkit& toolkit, VolumeState& volumes) {
     for (const ControlDescription& description : MainWindowControls()) {
         TControl* control = controls_.at(description.name);
         if (auto* box = dynamic_cast<TComboBox*>(control)) {
-            for (std::string_view entry : ChoiceEntries(description.choices)) {
-                box->AddItem(std::string(entry));
+            for (const std::string& entry : ChoiceEntries(description.choices)) {
+                box->AddItem(entry);
             }
             box->SetItemIndex(description.index);
         }
@@ -128,6 +128,8 @@ void TAacMain::Build(Toolkit& toolkit, VolumeState& volumes) {
     GroupBox3 = Bind<TGroupBox>("GroupBox3");
     BrowseButton3 = Bind<TSpeedButton>("BrowseButton3");
     OutputDir = Bind<TLabel>("OutputDir");
+    ParallelLabel = Bind<TLabel>("ParallelLabel");
+    ParallelBox = Bind<TComboBox>("ParallelBox");
 }
 
 template <typename T>

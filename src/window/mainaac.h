@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,6 +100,9 @@ public:
     TGroupBox* GroupBox3;
     TSpeedButton* BrowseButton3;
     TLabel* OutputDir;
+    // How many encoders a run keeps going at once; follows PriorityBox's lock.
+    TLabel* ParallelLabel;
+    TComboBox* ParallelBox;
 
     void DriveComboBoxChange();
     void DirectoryListBoxChange();
@@ -107,6 +112,7 @@ public:
     void BitrateBoxChange();
     void RemoveBtnClick();
     void PriorityBoxChange();
+    void ParallelBoxChange();
     void RemoveAllBtnClick();
     void KillEncodeClick();
     void EncoderBoxChange();
@@ -117,6 +123,11 @@ public:
     void BrowseButton3Click();
 
     RunOutcome RunEncoder(const EncoderLaunch& launch) override;
+    EncoderProcesses& Processes() override { return *processes_; }
+    RunnerHost& Host() override { return *this; }
+    void MarkEntry(int position, const EntryMark& mark) override;
+    void ShowProgress(const RunProgress& progress) override;
+    void HideProgress() override;
     void ToggleControls();
 
     // The settings record; null before the first showing and after closing.
@@ -158,7 +169,8 @@ public:
     void SetCheckHideEncChecked(bool checked) override;
 
     // RunnerHost
-    void ProcessMessages() override;
+    void WaitHandlingMessages(std::span<const EndNotice> notices,
+                              std::chrono::milliseconds timeout) override;
     bool AbortRequested() const override;
 
 private:

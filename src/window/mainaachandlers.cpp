@@ -37,6 +37,7 @@ void TAacMain::WireEvents() {
 
     BitrateBox->SetOnChange(Guarded(&TAacMain::BitrateBoxChange));
     PriorityBox->SetOnChange(Guarded(&TAacMain::PriorityBoxChange));
+    ParallelBox->SetOnChange(Guarded(&TAacMain::ParallelBoxChange));
     EncoderBox->SetOnChange(Guarded(&TAacMain::EncoderBoxChange));
 
     form_->SetOnShow([this] { OnShow(); });
@@ -110,6 +111,13 @@ void TAacMain::PriorityBoxChange() {
     }
     AacCfg->PriorityIndex = PriorityBox->ItemIndex();
     AacCfg->Priority = PriorityClassForIndex(AacCfg->PriorityIndex);
+}
+
+void TAacMain::ParallelBoxChange() {
+    if (AacCfg == nullptr || ParallelBox->ItemIndex() < 0) {
+        return;
+    }
+    AacCfg->Parallel = ParallelBox->ItemIndex() + 1;
 }
 
 void TAacMain::RemoveAllBtnClick() {
@@ -239,6 +247,12 @@ bool TAacMain::CheckBeepChecked() const {
 }
 
 void TAacMain::ShowButton(RunButton button) {
+    if (button == RunButton::EncodeBtn && !EncodeBtn->Visible()) {
+        // The two buttons share one place: input that reached the window while
+        // Stop stood there is handled before the start button takes it, so a
+        // click aimed at Stop never starts a run.
+        application_.ProcessMessages();
+    }
     (button == RunButton::EncodeBtn ? EncodeBtn : KillEncode)->SetVisible(true);
 }
 
@@ -252,6 +266,28 @@ bool TAacMain::ControlEnabled(LockedControl control) const {
 
 void TAacMain::SetControlEnabled(LockedControl control, bool enabled) {
     LockedControlOf(control)->SetEnabled(enabled);
+    if (control == LockedControl::PriorityBox) {
+        ParallelBox->SetEnabled(enabled);
+    }
+}
+
+void TAacMain::MarkEntry(int position, const EntryMark& mark) {
+    DestList->MarkEntry(position, mark);
+}
+
+void TAacMain::ShowProgress(const RunProgress& progress) {
+    StatusBar->ShowProgress(static_cast<int>(progress.Ended()), static_cast<int>(progress.Total()),
+                            progress.Text());
+    const double fraction = progress.Total() == 0 ? 0.0
+                                                  : static_cast<double>(progress.Ended()) /
+                                                        static_cast<double>(progress.Total());
+    application_.ShowTaskbarProgress(fraction,
+                                     static_cast<int64_t>(progress.Total() - progress.Ended()));
+}
+
+void TAacMain::HideProgress() {
+    StatusBar->HideProgress();
+    application_.HideTaskbarProgress();
 }
 
 void TAacMain::SetStatusText(const std::string& text) {
@@ -310,8 +346,11 @@ void TAacMain::SetCheckHideEncChecked(bool checked) {
     CheckHideEnc->SetChecked(checked);
 }
 
-void TAacMain::ProcessMessages() {
-    application_.ProcessMessages();
+void TAacMain::WaitHandlingMessages(std::span<const EndNotice> notices,
+                                    std::chrono::milliseconds timeout) {
+    const bool stopAlreadySet = AbortRequested();
+    application_.WaitHandlingMessages(
+        notices, timeout, [this, stopAlreadySet] { return !stopAlreadySet && AbortRequested(); });
 }
 
 bool TAacMain::AbortRequested() const {

@@ -1,5 +1,7 @@
 #include "window/mainaac.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 // Restoring from the minimized state shows the window again; only the first
@@ -46,6 +48,8 @@ void TAacMain::SelectStoredEntries() {
     BitrateBox->SetItemIndex(AacCfg->BitrateIndex);
     EncoderBox->SetItemIndex(AacCfg->Encoder);
     PriorityBox->SetItemIndex(AacCfg->PriorityIndex);
+    // A count stored on a machine with more processors shows as the most this one offers.
+    ParallelBox->SetItemIndex(std::min(AacCfg->Parallel, ParallelBox->ItemCount()) - 1);
 }
 
 // Setting the drive runs the change chain, which rewrites LastDir; the stored

@@ -9,7 +9,7 @@
 namespace corvane {
 
 NameList::NameList(NameListView& view) : view_(view) {
-    view_.ShowNames(names_);
+    view_.ShowNames(names_, marks_);
     view_.SetOnDblClick([this] {
         if (onDblClick_) {
             RunUserAction(guard_, onDblClick_);
@@ -53,22 +53,50 @@ void NameList::SetItemIndex(int index) {
     view_.SetItemIndex(index);
 }
 
+void NameList::MarkEntry(int index, const EntryMark& mark) {
+    if (index < 0 || index >= Count()) {
+        return;
+    }
+    if (marks_.empty()) {
+        marks_.resize(names_.size());
+    }
+    marks_[static_cast<size_t>(index)] = mark;
+    view_.EntryMarked(index);
+}
+
+const EntryMark& NameList::EntryMarkOf(int index) const {
+    static const EntryMark kNoMark;
+    return index < 0 || index >= static_cast<int>(marks_.size())
+               ? kNoMark
+               : marks_[static_cast<size_t>(index)];
+}
+
+void NameList::ClearMarks() {
+    if (!marks_.empty()) {
+        marks_.clear();
+        view_.MarksCleared();
+    }
+}
+
 void NameList::RebuildEntries(
     const std::function<Rebuilt(std::vector<std::string>& names, const std::vector<char>& selected,
                                 int current)>& edit) {
     const int current = view_.ItemIndex();
     view_.BeginReset();
     const Rebuilt rebuilt = edit(names_, view_.SelectionFlags(), current);
+    marks_.clear();
     view_.EndReset(rebuilt.selected, rebuilt.current);
 }
 
 void NameList::InsertEntry(int row, std::string name) {
+    ClearMarks();
     view_.BeginInsert(row);
     names_.insert(names_.begin() + row, std::move(name));
     view_.EndInsert(row);
 }
 
 void NameList::RemoveEntry(int row) {
+    ClearMarks();
     view_.BeginRemove(row);
     names_.erase(names_.begin() + row);
     view_.EndRemove(row);

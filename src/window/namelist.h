@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/progress.h"
 #include "system/useraction.h"
 #include "system/volumes.h"
 #include "window/controls.h"
@@ -14,13 +15,18 @@ namespace corvane {
 
 // The native list box that shows a NameList: extended multiple selection, a
 // double-click event. It shows the list's names (raw bytes, decoded for showing)
-// and keeps, as a native list box does, each entry's selection flag and the
-// focus; a list box that has entries and no focus gives it to the first one.
-// The list tells it of every change of its names, between Begin and End.
+// with each entry's mark, and keeps, as a native list box does, each entry's
+// selection flag and the focus; a list box that has entries and no focus gives
+// it to the first one. The list tells it of every change of its names, between
+// Begin and End, and of its marks.
 class NameListView : public TControl {
 public:
-    // The names shown; they belong to the list and outlive the view's use of them.
-    virtual void ShowNames(const std::vector<std::string>& names) = 0;
+    // The names and marks shown (no marks: none is marked); they belong to the
+    // list and outlive the view's use of them.
+    virtual void ShowNames(const std::vector<std::string>& names,
+                           const std::vector<EntryMark>& marks) = 0;
+    virtual void EntryMarked(int row) = 0;
+    virtual void MarksCleared() = 0;
 
     virtual bool Selected(int index) const = 0;
     virtual void SetSelected(int index, bool selected) = 0;
@@ -77,6 +83,12 @@ public:
     // Moves the focus to entry `index` without changing the selection.
     void SetItemIndex(int index);
 
+    // Where entry `index` stands in the run last started, shown beside its name;
+    // an index that names no entry is passed over. Every change of the names
+    // clears the marks.
+    void MarkEntry(int index, const EntryMark& mark);
+    const EntryMark& EntryMarkOf(int index) const;
+
     // Runs inside the guard.
     void SetOnDblClick(std::function<void()> handler) { onDblClick_ = std::move(handler); }
     void SetGuard(UserActionGuard guard) { guard_ = std::move(guard); }
@@ -97,8 +109,11 @@ protected:
     void CheckIndex(int index) const;
 
 private:
+    void ClearMarks();
+
     NameListView& view_;
     std::vector<std::string> names_;
+    std::vector<EntryMark> marks_;  // empty while no entry is marked
     std::function<void()> onDblClick_;
     UserActionGuard guard_;
 };

@@ -4,11 +4,15 @@
 
 namespace corvane {
 
-int ProgramEntry(Toolkit& toolkit, TApplication& application) {
+int ProgramEntry(Toolkit& toolkit, TApplication& application,
+                 const std::function<void(TAacMain&)>& shown) {
     try {
         application.SetTitle(kApplicationTitle);
         TAacMain window(toolkit, application);
         window.Show();
+        if (shown) {
+            application.Post([&window, &shown] { shown(window); });
+        }
         application.Run();
     } catch (const Exception& error) {
         application.ShowError(error);

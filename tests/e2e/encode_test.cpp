@@ -163,9 +163,7 @@ protected:
         EXPECT_FALSE(window_->RunInProgress());
     }
 
-    std::string Status() const {
-        return test::Native(window_->StatusBar)->currentMessage().toStdString();
-    }
+    std::string Status() const { return window_->StatusBar->SimpleText(); }
 
     void ExpectIdle() const {
         EXPECT_TRUE(test::Native(window_->EncodeBtn)->isVisible());

@@ -3,14 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 
-#include "system/posix/posixprocesses.h"
-#include "system/paths.h"
 #include "support/testsupport.h"
+#include "system/paths.h"
+#include "system/posix/posixprocesses.h"
 
 namespace corvane {
 namespace {
@@ -66,9 +67,15 @@ public:
     int beeps = 0;
     int toggles = 0;
 
-    // Called before each file's encoder starts, and in every message dispatch.
+    // Called before each file's encoder starts, and at the end of every wait.
     std::function<void(int file)> beforeEncoder;
     std::function<void(int file, int slice)> onDispatch;
+    std::function<void()> onMessageBox;
+
+    // Where each entry stood last, and the progress texts shown, in order.
+    std::map<int, EntryMark> marks;
+    std::vector<std::string> progressTexts;
+    bool progressShown = false;
 
     int EncodeListCount() const override { return static_cast<int>(list.size()); }
     std::string EncodeListEntry(int index) const override {
@@ -118,6 +125,9 @@ public:
         events.push_back("restore");
     }
     void MessageBox(const std::string& text) override {
+        if (onMessageBox) {
+            onMessageBox();
+        }
         messageBoxes.push_back(text);
         minimizedAtMessageBox.push_back(minimized);
         events.push_back("box " + text);
@@ -140,7 +150,19 @@ public:
         return RunEncoderProcess(launch, processes_, *this);
     }
 
-    void ProcessMessages() override {
+    EncoderProcesses& Processes() override { return processes_; }
+    RunnerHost& Host() override { return *this; }
+    void MarkEntry(int position, const EntryMark& mark) override { marks[position] = mark; }
+    void ShowProgress(const RunProgress& progress) override {
+        progressShown = true;
+        progressTexts.push_back(progress.Text());
+    }
+    void HideProgress() override { progressShown = false; }
+    size_t ActiveChildren() const { return processes_.ActiveChildren(); }
+
+    void WaitHandlingMessages(std::span<const EndNotice> notices,
+                              std::chrono::milliseconds timeout) override {
+        WaitAnyReadable(notices, timeout);
         if (onDispatch) {
             onDispatch(file_, slice_++);
         }
@@ -451,6 +473,163 @@ TEST_F(BatchRunTest, CloseDuringARunActsAsStopAndIsRemembered) {
     EXPECT_TRUE(run.ClosePending());
     EXPECT_EQ(view.status, "Encoding Aborted By User");
     EXPECT_EQ(view.launches.size(), 1u);
+}
+
+// Runs with several encoders at once; the stand-in encoder logs its start and
+// its normal end.
+class ParallelRunTest : public BatchRunTest {
+public:
+    void SetUp() override {
+        BatchRunTest::SetUp();
+        ::setenv("CORVANE_FAKEENC_EVENTS", EventsPath().c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("CORVANE_FAKEENC_EVENTS"); }
+
+    std::string EventsPath() const { return root.Child("events.log"); }
+    std::vector<std::string> Events() const {
+        std::vector<std::string> events;
+        std::istringstream log(fs::exists(EventsPath()) ? test::ReadFile(EventsPath()) : "");
+        for (std::string line; std::getline(log, line);) {
+            events.push_back(line);
+        }
+        return events;
+    }
+    // The most encoders that ran at once, by the log.
+    int MostAtOnce() const {
+        int running = 0;
+        int most = 0;
+        for (const std::string& event : Events()) {
+            running += event.rfind("start ", 0) == 0 ? 1 : -1;
+            most = std::max(most, running);
+        }
+        return most;
+    }
+    long Position(const std::string& event) const {
+        const auto events = Events();
+        return std::find(events.begin(), events.end(), event) - events.begin();
+    }
+};
+
+// Each slot is filled again, in list order, as soon as its encoder ends: the
+// short files go through one slot while the long one holds the other.
+TEST_F(ParallelRunTest, KeepsEverySlotBusyInListOrder) {
+    cfg.Parallel = 2;
+    AddFile("a.wav", "sleep 1500");
+    AddFile("b.wav", "sleep 50");
+    AddFile("c.wav", "sleep 50");
+    AddFile("d.wav", "sleep 50");
+    AddFile("e.wav", "sleep 50");
+    run.EncodeBtnClick();
+
+    EXPECT_EQ(MostAtOnce(), 2);
+    std::vector<std::string> starts;
+    for (const std::string& event : view.events) {
+        if (event.rfind("status AAC Encoding ", 0) == 0) {
+            starts.push_back(event.substr(20));
+        }
+    }
+    EXPECT_THAT(starts, ElementsAre("a.wav", "b.wav", "c.wav", "d.wav", "e.wav"));
+    EXPECT_LT(Position("start e.wav"), Position("end a.wav"));
+    EXPECT_EQ(view.status, "Done Encoding");
+    EXPECT_EQ(view.title, "Corvane 0.5");
+    EXPECT_TRUE(view.messageBoxes.empty());
+    for (int position = 0; position < 5; ++position) {
+        EXPECT_EQ(view.marks[position].state, EntryState::Done) << position;
+    }
+    EXPECT_FALSE(view.progressShown);
+    EXPECT_EQ(view.progressTexts.front(), "0 of 5");
+    EXPECT_EQ(view.progressTexts.back(), "5 of 5");
+    EXPECT_EQ(view.beeps, 1);
+    EXPECT_TRUE(view.AllEnabled());
+    EXPECT_TRUE(view.encodeVisible);
+}
+
+TEST_F(ParallelRunTest, NeverMoreThanTheCountAndTheLastStartedNamed) {
+    cfg.Parallel = 3;
+    for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "6.wav", "7.wav"}) {
+        AddFile(name, "sleep 400");
+    }
+    std::vector<std::string> titles;
+    view.onDispatch = [&](int, int) { titles.push_back(view.title); };
+    run.EncodeBtnClick();
+    EXPECT_EQ(MostAtOnce(), 3);
+    EXPECT_EQ(Events().size(), 14u);
+    EXPECT_EQ(titles.front(), "Encoding 3.wav");
+    EXPECT_THAT(view.events, ::testing::Contains("status AAC Encoding 7.wav"));
+}
+
+// Stop ends every running encoder with its process group and starts no more.
+TEST_F(ParallelRunTest, StopEndsEveryRunningEncoderAndStartsNoMore) {
+    cfg.Parallel = 2;
+    AddFile("a.wav", "sleep 20000");
+    AddFile("b.wav", "sleep 20000");
+    AddFile("c.wav");
+    view.onDispatch = [&](int, int slice) {
+        if (Events().size() == 2 && slice >= 0) {
+            run.KillEncodeClick();
+        }
+    };
+    const auto began = std::chrono::steady_clock::now();
+    run.EncodeBtnClick();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+    EXPECT_THAT(Events(), ::testing::UnorderedElementsAre("start a.wav", "start b.wav"));
+    EXPECT_EQ(view.ActiveChildren(), 0u);
+    EXPECT_EQ(view.status, "Encoding Aborted By User");
+    EXPECT_EQ(view.marks[0], (EntryMark{EntryState::Failed, "stopped"}));
+    EXPECT_EQ(view.marks[1], (EntryMark{EntryState::Failed, "stopped"}));
+    EXPECT_EQ(view.marks[2].state, EntryState::Waiting);
+    EXPECT_TRUE(view.messageBoxes.empty());
+    EXPECT_FALSE(cfg.AbortRequested);
+}
+
+// An encoder that cannot be started starts no further file; the running ones
+// end by themselves before the failure is reported.
+TEST_F(ParallelRunTest, AStartFailureLetsTheRunningEncodersEndFirst) {
+    cfg.Parallel = 2;
+    AddFile("a.wav", "sleep 300");
+    AddFile("b.wav", "sleep 400\nexit 4");
+    AddFile("c.wav");
+    AddFile("d.wav");
+    bool removed = false;
+    view.onDispatch = [&](int, int) {
+        if (!removed && Events().size() == 2) {
+            fs::remove(EncoderDirPath() + "/aacenc.exe");
+            removed = true;
+        }
+    };
+    std::vector<std::string> eventsAtBox;
+    view.onMessageBox = [&] { eventsAtBox = Events(); };
+    run.EncodeBtnClick();
+
+    EXPECT_THAT(Events(), ::testing::UnorderedElementsAre("start a.wav", "start b.wav", "end a.wav",
+                                                          "end b.wav"));
+    ASSERT_EQ(view.messageBoxes.size(), 2u);
+    EXPECT_EQ(view.messageBoxes[0], "Error - Encoder Not Found");
+    EXPECT_EQ(eventsAtBox.size(), 4u);
+    EXPECT_EQ(view.messageBoxes[1], "This file failed to encode:\nb.wav - exit code 4");
+    EXPECT_EQ(view.status, "Done Encoding - 1 of 2 files failed");
+    EXPECT_EQ(view.marks[2], (EntryMark{EntryState::Failed, "the encoder could not be started"}));
+    EXPECT_EQ(view.marks[3].state, EntryState::Waiting);
+}
+
+// Failed files carry their reason in their mark, whatever the count.
+TEST_F(ParallelRunTest, FailuresAreMarkedWithTheirReason) {
+    for (const int parallel : {1, 2}) {
+        SCOPED_TRACE(parallel);
+        cfg.Parallel = parallel;
+        view.list.clear();
+        view.marks.clear();
+        AddFile("fine.wav");
+        AddFile("three.wav", "exit 3");
+        AddFile("none.wav", "nooutput");
+        AddFile("empty.wav", "emptyoutput");
+        run.EncodeBtnClick();
+        EXPECT_EQ(view.marks[0], (EntryMark{EntryState::Done, ""}));
+        EXPECT_EQ(view.marks[1], (EntryMark{EntryState::Failed, "exit code 3"}));
+        EXPECT_EQ(view.marks[2], (EntryMark{EntryState::Failed, "exit code 0, no output file"}));
+        EXPECT_EQ(view.marks[3], (EntryMark{EntryState::Failed, "exit code 0, empty output file"}));
+        EXPECT_EQ(view.status, "Done Encoding - 3 of 4 files failed");
+    }
 }
 
 TEST(ToggleControls, FlipsEachControlOfTheLockListInOrder) {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "encoding/commandline.h"
-#include "system/posix/posixprocesses.h"
 #include "system/posix/childtesting.h"
+#include "system/posix/posixprocesses.h"
 
 namespace corvane {
 namespace {
@@ -20,49 +20,66 @@ using namespace corvane::test;
 namespace fs = std::filesystem;
 using Log = std::vector<std::string>;
 
-// The window's side of a run: records each dispatch and may act in it.
+// The window's side of a run: records each wait, really waits for the notice
+// (no event loop here) and may act as a handler would during the wait.
 class RecordingHost : public RunnerHost {
 public:
     explicit RecordingHost(Log& log) : log_(log) {}
 
-    void ProcessMessages() override {
-        log_.push_back("dispatch");
-        ++dispatches;
-        if (onDispatch) {
-            onDispatch(*this);
+    void WaitHandlingMessages(std::span<const EndNotice> watched,
+                              std::chrono::milliseconds timeout) override {
+        log_.push_back("wait");
+        EXPECT_EQ(watched.size(), 1u);
+        const EndNotice notice = watched.empty() ? kNoEndNotice : watched.front();
+        notices.push_back(notice);
+        EXPECT_EQ(timeout, 100ms);
+        ++waits;
+        if (realWait) {
+            WaitReadable(notice, timeout);
+        }
+        if (onWait) {
+            onWait(*this);
         }
     }
     bool AbortRequested() const override { return abort; }
 
     bool abort = false;
-    int dispatches = 0;
-    std::function<void(RecordingHost&)> onDispatch;
+    bool realWait = true;
+    int waits = 0;
+    std::vector<EndNotice> notices;
+    std::function<void(RecordingHost&)> onWait;
 
 private:
     Log& log_;
 };
 
-// Logs every call and answers the waits from a script; a start fails when
-// `startable` is false.
+// Logs every call and answers the checks for the child's end from a script; a
+// start fails when `startable` is false.
 class ScriptedProcesses : public EncoderProcesses {
 public:
-    ScriptedProcesses(Log& log, std::deque<bool> waits) : log_(log), waits_(std::move(waits)) {}
+    static constexpr EndNotice kNotice = 7;
+
+    ScriptedProcesses(Log& log, std::deque<bool> ends) : log_(log), ends_(std::move(ends)) {}
 
     std::optional<ChildId> Start(const EncoderLaunch&) override {
         log_.push_back("start");
         return startable ? std::optional<ChildId>(42) : std::nullopt;
     }
     bool WaitForEnd(ChildId child, std::chrono::milliseconds timeout) override {
-        log_.push_back("wait");
+        log_.push_back("check");
         EXPECT_EQ(child, 42U);
-        EXPECT_EQ(timeout, 100ms);
-        if (waits_.empty()) {
-            ADD_FAILURE() << "a wait beyond the script";
+        EXPECT_EQ(timeout, 0ms);
+        if (ends_.empty()) {
+            ADD_FAILURE() << "a check beyond the script";
             return true;
         }
-        const bool ended = waits_.front();
-        waits_.pop_front();
+        const bool ended = ends_.front();
+        ends_.pop_front();
         return ended;
+    }
+    EndNotice EndNoticeOf(ChildId child) override {
+        EXPECT_EQ(child, 42U);
+        return kNotice;
     }
     void Terminate(ChildId child) override {
         log_.push_back("terminate");
@@ -78,7 +95,7 @@ public:
 
 private:
     Log& log_;
-    std::deque<bool> waits_;
+    std::deque<bool> ends_;
 };
 
 // The real processes, with every call logged.
@@ -91,9 +108,10 @@ public:
         return real_.Start(launch);
     }
     bool WaitForEnd(ChildId child, std::chrono::milliseconds timeout) override {
-        log_.push_back("wait");
+        log_.push_back("check");
         return real_.WaitForEnd(child, timeout);
     }
+    EndNotice EndNoticeOf(ChildId child) override { return real_.EndNoticeOf(child); }
     void Terminate(ChildId child) override {
         log_.push_back("terminate");
         real_.Terminate(child);
@@ -108,57 +126,65 @@ private:
     PosixEncoderProcesses& real_;
 };
 
-TEST(RunEncoderProcess, FollowsTheSlicesWithTheStopTestAfterEachDispatch) {
+// Every wait is the window's: it handles events while it waits for the child's
+// end notice, and the stop test and the end test follow it.
+TEST(RunEncoderProcess, WaitsThroughTheWindowWithTheStopTestAfterEachWait) {
     const struct {
         const char* name;
         bool startable;
-        bool abortBefore;     // set before the run
-        int abortInDispatch;  // set in this dispatch (1-based), 0 never
-        std::deque<bool> waits;
+        bool abortBefore;  // set before the run
+        int abortInWait;   // set by a handler in this wait (1-based), 0 never
+        std::deque<bool> ends;
         int result;
         Log log;
     } cases[] = {
-        {"start fails", false, false, 0, {}, -1, {"start"}},
-        {"ends in the first slice", true, false, 0, {true}, 1, {"start", "wait", "release"}},
-        {"a stop already set is not looked at before a dispatch",
+        {"start fails: no wait", false, false, 0, {}, -1, {"start"}},
+        {"ends in the first slice",
          true,
-         true,
+         false,
          0,
          {true},
          1,
-         {"start", "wait", "release"}},
-        {"ends after two slices",
+         {"start", "wait", "check", "release"}},
+        {"ends after three slices",
          true,
          false,
          0,
          {false, false, true},
          1,
-         {"start", "wait", "dispatch", "wait", "dispatch", "wait", "release"}},
-        {"stop in the slice in which the child ends",
+         {"start", "wait", "check", "wait", "check", "wait", "check", "release"}},
+        {"stop handled in the wait in which the child ends",
          true,
          false,
          1,
+         {true},
+         0,
+         {"start", "wait", "check", "release"}},
+        {"a stop already set is seen after the first wait",
+         true,
+         true,
+         0,
          {false, true},
          0,
-         {"start", "wait", "dispatch", "terminate", "wait", "release"}},
-        {"termination repeated in every slice until the end",
+         {"start", "wait", "check", "terminate", "wait", "check", "release"}},
+        {"termination repeated after every slice until the end",
          true,
          false,
          2,
-         {false, false, false, false, false, true},
+         {false, false, false, false, true},
          0,
-         {"start", "wait", "dispatch", "wait", "dispatch", "terminate", "wait", "dispatch",
-          "terminate", "wait", "dispatch", "terminate", "wait", "dispatch", "terminate", "wait",
-          "release"}},
+         {"start", "wait", "check", "wait", "check", "terminate", "wait", "check", "terminate",
+          "wait", "check", "terminate", "wait", "check", "release"}},
     };
     for (const auto& c : cases) {
         Log log;
-        ScriptedProcesses processes(log, c.waits);
+        ScriptedProcesses processes(log, c.ends);
         processes.startable = c.startable;
         RecordingHost host(log);
+        host.realWait = false;
         host.abort = c.abortBefore;
-        host.onDispatch = [&c](RecordingHost& self) {
-            if (self.dispatches == c.abortInDispatch) {
+        host.onWait = [&c](RecordingHost& self) {
+            if (self.waits == c.abortInWait) {
                 self.abort = true;
             }
         };
@@ -166,6 +192,9 @@ TEST(RunEncoderProcess, FollowsTheSlicesWithTheStopTestAfterEachDispatch) {
         EXPECT_EQ(outcome.result, c.result) << c.name;
         EXPECT_EQ(outcome.exitCode.has_value(), c.startable) << c.name;
         EXPECT_EQ(log, c.log) << c.name;
+        for (EndNotice notice : host.notices) {
+            EXPECT_EQ(notice, ScriptedProcesses::kNotice) << c.name;
+        }
     }
 }
 
@@ -212,18 +241,22 @@ TEST_F(RunnerTest, AChildThatEndsByItselfGivesOneWhateverItsExitCode) {
         const RunOutcome outcome = Run(c.line, host);
         EXPECT_EQ(outcome.result, kRunCompleted) << c.line;
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.line;
-        // It ends within the first 100 ms slice, before any dispatch.
-        EXPECT_EQ(log_, (Log{"start", "wait", "release"})) << c.line;
+        // Even a child that ends within its first 100 ms is waited for through
+        // the window's wait, on the child's end notice, so that the window
+        // handles its events during a run of short files too.
+        EXPECT_EQ(log_, (Log{"start", "wait", "check", "release"})) << c.line;
+        ASSERT_EQ(host.notices.size(), 1U);
+        EXPECT_GE(host.notices[0], 0) << c.line;
     }
 }
 
-TEST_F(RunnerTest, AChildRunningLongerThanASliceIsWaitedForBetweenDispatches) {
+TEST_F(RunnerTest, AChildRunningLongerThanASliceIsWaitedForInSlices) {
     RecordingHost host(log_);
     const RunOutcome outcome = Run(HelperLine({"sleep", "350", "exit", "5"}), host);
     EXPECT_EQ(outcome.result, kRunCompleted);
     EXPECT_EQ(outcome.exitCode, 5);
-    EXPECT_GE(host.dispatches, 2);
-    EXPECT_EQ(std::count(log_.begin(), log_.end(), "wait"), host.dispatches + 1);
+    EXPECT_GE(host.waits, 4);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "check"), host.waits);
 }
 
 TEST_F(RunnerTest, AStopDuringTheRunEndsTheChildWithinTheNextSlice) {
@@ -236,14 +269,14 @@ TEST_F(RunnerTest, AStopDuringTheRunEndsTheChildWithinTheNextSlice) {
         args.insert(args.end(), {"pid", pidFile, "sleep", "30000"});
         RecordingHost host(log_);
         // Stop once the child is surely running its commands.
-        host.onDispatch = [&pidFile](RecordingHost& self) { self.abort = fs::exists(pidFile); };
+        host.onWait = [&pidFile](RecordingHost& self) { self.abort = fs::exists(pidFile); };
         const RunOutcome outcome = Run(HelperLine(args), host);
         EXPECT_EQ(outcome.result, kRunStopped);
         EXPECT_EQ(outcome.exitCode, 1);
-        // One termination, and the very next 100 ms wait saw the end.
-        ASSERT_GE(log_.size(), 6U);
-        EXPECT_EQ(Log(log_.end() - 4, log_.end()),
-                  (Log{"dispatch", "terminate", "wait", "release"}));
+        // One termination, and the very next wait saw the end.
+        ASSERT_GE(log_.size(), 7U);
+        EXPECT_EQ(Log(log_.end() - 5, log_.end()),
+                  (Log{"check", "terminate", "wait", "check", "release"}));
         EXPECT_EQ(std::count(log_.begin(), log_.end(), "terminate"), 1);
         EXPECT_TRUE(ProcessGone(static_cast<pid_t>(std::stol(ReadFile(pidFile)))));
     }

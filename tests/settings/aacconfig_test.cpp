@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <type_traits>
 
 #include "settings/choices.h"
@@ -10,6 +11,12 @@
 
 namespace corvane {
 namespace {
+
+// A path written with "/" in the platform's own separator.
+std::string Native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', kPathSeparator);
+    return path;
+}
 
 TEST(ChoiceTables, EntriesInTheirOrder) {
     EXPECT_EQ(kEncoderEntries[0], "Homeboy");
@@ -54,18 +61,18 @@ TEST(TAacCfg, FirstRunDefaults) {
     test::RecordingControls controls;
     test::RecordingErrorDisplay display;
     TAacCfg cfg(controls, display, std::make_unique<TRegistry>(store.Child("registry.sqlite3")));
-    cfg.SetFirstRunDefaults("/opt/corvane/bin/corvane");
+    cfg.SetFirstRunDefaults(Native("/opt/corvane/bin/corvane"));
     EXPECT_EQ(cfg.BitrateIndex, 8);
     EXPECT_EQ(cfg.PriorityIndex, 1);
     EXPECT_EQ(cfg.Bitrate, "128000 ");
     EXPECT_EQ(cfg.Priority, 32);
     EXPECT_EQ(cfg.Encoder, 1);
-    EXPECT_EQ(cfg.LastDir, "/opt/corvane/bin/");
+    EXPECT_EQ(cfg.LastDir, Native("/opt/corvane/bin/"));
 }
 
 TEST(FolderWithSeparator, AlwaysEndsInTheSeparator) {
-    EXPECT_EQ(FolderWithSeparator("/corvane"), "/");
-    EXPECT_EQ(FolderWithSeparator("/a b/c/corvane"), "/a b/c/");
+    EXPECT_EQ(FolderWithSeparator(Native("/corvane")), Native("/"));
+    EXPECT_EQ(FolderWithSeparator(Native("/a b/c/corvane")), Native("/a b/c/"));
     EXPECT_EQ(FolderWithSeparator("corvane"), "");
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "support/testplatform.h"
 #include "support/testsupport.h"
 
 namespace corvane::test {
@@ -21,8 +22,9 @@ const std::string& TestHome() {
 int RunTestProcess(int& argc, char** argv, const std::function<int()>& run) {
     g_home = std::make_unique<TempDir>();
     g_homePath = g_home->Path();
-    ::setenv("HOME", g_homePath.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (g_homePath + "/.config").c_str(), 1);
+    PrepareTestProcess();
+    SetTestEnvironment("HOME", g_homePath);
+    SetTestEnvironment("XDG_CONFIG_HOME", g_homePath + "/.config");
     testing::InitGoogleTest(&argc, argv);
     const int result = run();
     g_home.reset();

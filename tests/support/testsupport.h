@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "system/paths.h"
+
 namespace corvane::test {
 
 // A fresh folder under the system's temporary folder, removed with everything
@@ -16,7 +18,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::string Child(const std::string& name) const { return path_ + "/" + name; }
+    std::string Child(const std::string& name) const { return path_ + kPathSeparator + name; }
 
 private:
     std::string path_;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 namespace corvane {
 namespace {
 
@@ -35,15 +33,6 @@ TEST(EInOutError, MessageFollowsTheSystemCode) {
     EXPECT_EQ(EInOutError(5).Message(), "File access denied");
     EXPECT_EQ(EInOutError(21).Message(), "I/O error 21");
     EXPECT_EQ(EInOutError(21).ErrorCode(), 21);
-}
-
-TEST(EInOutError, PosixErrorsMapToTheirWindowsMeaning) {
-    EXPECT_EQ(EInOutError::CodeFromErrno(ENOENT), 2);
-    EXPECT_EQ(EInOutError::CodeFromErrno(ENOTDIR), 3);
-    EXPECT_EQ(EInOutError::CodeFromErrno(EMFILE), 4);
-    EXPECT_EQ(EInOutError::CodeFromErrno(EACCES), 5);
-    // errno 5 is EIO: it must not come out as "File access denied".
-    EXPECT_NE(EInOutError(EInOutError::CodeFromErrno(EIO)).Message(), "File access denied");
 }
 
 TEST(ExceptionFamily, DescendantsAreCaughtAsException) {

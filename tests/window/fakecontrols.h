@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ public:
         text = index >= 0 ? items[static_cast<size_t>(index)] : "";
     }
     std::string Text() const override { return text; }
+    int ItemCount() const override { return static_cast<int>(items.size()); }
     void AddItem(const std::string& item) override { items.push_back(item); }
     void SetOnChange(std::function<void()> handler) override { onChange = std::move(handler); }
 
@@ -95,8 +98,13 @@ class FakeStatusBar : public FakeControl<TStatusBar> {
 public:
     const std::string& SimpleText() const override { return text; }
     void SetSimpleText(const std::string& value) override { text = value; }
+    void ShowProgress(int ended, int total, const std::string& shown) override {
+        progress = std::to_string(ended) + "/" + std::to_string(total) + " " + shown;
+    }
+    void HideProgress() override { progress.clear(); }
 
     std::string text;
+    std::string progress;  // empty while hidden
 };
 
 class FakePageControl : public FakeControl<TPageControl> {
@@ -138,7 +146,13 @@ public:
 
 class FakeNameListView : public FakeControl<NameListView> {
 public:
-    void ShowNames(const std::vector<std::string>& shown) override { names = &shown; }
+    void ShowNames(const std::vector<std::string>& shown,
+                   const std::vector<EntryMark>& shownMarks) override {
+        names = &shown;
+        marks = &shownMarks;
+    }
+    void EntryMarked(int row) override { marked.push_back(row); }
+    void MarksCleared() override { marked.clear(); }
     bool Selected(int index) const override { return flags[static_cast<size_t>(index)] != 0; }
     void SetSelected(int index, bool selected) override {
         flags[static_cast<size_t>(index)] = selected ? 1 : 0;
@@ -190,6 +204,8 @@ public:
     }
 
     const std::vector<std::string>* names = nullptr;
+    const std::vector<EntryMark>* marks = nullptr;
+    std::vector<int> marked;  // the rows marked since the marks were last cleared
     std::vector<char> flags;
     int current = -1;
     std::function<void()> onDblClick;
@@ -318,13 +334,23 @@ public:
             message();
         }
     }
-    void Run() override {}
+    void WaitHandlingMessages(std::span<const EndNotice>, std::chrono::milliseconds,
+                              const std::function<bool()>&) override {
+        ProcessMessages();
+    }
+    void Post(std::function<void()> action) override { queued.push_back(std::move(action)); }
+    void Run() override { ProcessMessages(); }
     void Beep() override { ++beeps; }
+    void ShowTaskbarProgress(double fraction, int64_t count) override {
+        taskbar = {fraction, count};
+    }
+    void HideTaskbarProgress() override { taskbar.reset(); }
 
     std::string title = kApplicationTitle;
     TForm* mainForm = nullptr;
     bool minimized = false;
     int beeps = 0;
+    std::optional<std::pair<double, int64_t>> taskbar;
     std::vector<std::function<void()>> queued;
 };
 

@@ -104,7 +104,7 @@ TEST_F(WindowOverFakesTest, WindowIsBuiltFromItsDescription) {
     EXPECT_EQ(order, (Names{"PageControl", "DirectoryListBox", "FileListBox", "DestList",
                             "DriveComboBox", "BitrateBox", "PriorityBox", "CheckMinimize",
                             "CheckHideEnc", "CheckBeep", "EncoderBox", "GroupBox1", "GroupBox2",
-                            "GroupBox3", "Panel1", "ButtonPanel"}));
+                            "GroupBox3", "ParallelBox", "Panel1", "ButtonPanel"}));
 }
 
 // The show step positions the browsers at the stored folder; from there the
@@ -208,6 +208,7 @@ TEST_F(WindowOverFakesTest, RunLocksTheSeventeenControlsAndReportsAnEmptyList) {
     for (LockedControl control : kLockList) {
         EXPECT_FALSE(w.LockedControlOf(control)->Enabled()) << static_cast<int>(control);
     }
+    EXPECT_FALSE(w.ParallelBox->Enabled()) << "follows the priority box";
     EXPECT_TRUE(w.BrowseButton3->Enabled());
     EXPECT_TRUE(w.KillEncode->Enabled());
     Fake<FakeSpeedButton>("AddAllBtn").Click();
@@ -216,6 +217,37 @@ TEST_F(WindowOverFakesTest, RunLocksTheSeventeenControlsAndReportsAnEmptyList) {
     for (LockedControl control : kLockList) {
         EXPECT_TRUE(w.LockedControlOf(control)->Enabled()) << static_cast<int>(control);
     }
+}
+
+// Where each entry stands and how far the run is reach the encode list, the
+// status bar and the taskbar entry; a change of the list takes the marks away.
+TEST_F(WindowOverFakesTest, MarksAndProgressOfARunReachTheControls) {
+    TAacMain& w = *window;
+    Form().SetVisible(true);
+    Fake<FakeSpeedButton>("AddAllBtn").Click();
+    auto& encode = Fake<FakeNameListView>("DestList");
+    const EntryMark failed{EntryState::Failed, "exit code 3"};
+    w.MarkEntry(1, failed);
+    w.MarkEntry(7, {EntryState::Done, ""});
+    EXPECT_EQ(w.DestList->EntryMarkOf(1), failed);
+    EXPECT_EQ(encode.marked, std::vector<int>{1});
+    ASSERT_EQ(encode.marks->size(), 2u);
+    EXPECT_EQ((*encode.marks)[1], failed);
+
+    RunProgress progress({100, 300});
+    progress.FileEnded(0, std::chrono::seconds(1));
+    w.ShowProgress(progress);
+    EXPECT_EQ(Fake<FakeStatusBar>("StatusBar").progress, "1/2 " + progress.Text());
+    ASSERT_TRUE(application.taskbar.has_value());
+    EXPECT_EQ(*application.taskbar, (std::pair<double, int64_t>{0.5, 1}));
+    w.HideProgress();
+    EXPECT_EQ(Fake<FakeStatusBar>("StatusBar").progress, "");
+    EXPECT_FALSE(application.taskbar.has_value());
+
+    w.DestList->Add("c.wav");
+    EXPECT_EQ(w.DestList->EntryMarkOf(1), EntryMark{});
+    EXPECT_TRUE(encode.marks->empty());
+    EXPECT_TRUE(encode.marked.empty());
 }
 
 // Closing saves the settings as they stand and releases the record.

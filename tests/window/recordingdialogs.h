@@ -35,6 +35,9 @@ public:
     std::optional<std::string> ChooseFolder(TForm* owner, const std::string& title,
                                             const std::string& preselect) override {
         folderRequests.push_back({owner, title, preselect});
+        if (whileChoosing) {
+            whileChoosing();
+        }
         if (folderAnswers.empty()) {
             return std::nullopt;
         }
@@ -54,6 +57,8 @@ public:
     std::deque<std::optional<std::string>> folderAnswers;
     std::vector<Box> saveFailurePrompts;
     std::function<SaveFailureChoice()> saveFailureAnswer;
+    // Runs while the folder picker is open, as the person at it takes their time.
+    std::function<void()> whileChoosing;
 };
 
 }  // namespace corvane::test

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -162,11 +163,41 @@ struct Clone {
     int error = 0;
 };
 
+// The child runs on this stack until execve while the parent waits
+// (CLONE_VFORK), so one stack, kept mapped, serves every start: a map and an
+// unmap per child (the unmap flushing every processor's view of our memory)
+// cost more than the rest of a start.
+class ChildStack {
+public:
+    static ChildStack& Shared() {
+        static ChildStack stack;
+        return stack;
+    }
+    std::mutex& Lock() { return lock_; }
+    // The top of the stack; null when it could not be mapped (errno says why).
+    char* Top() {
+        if (base_ == nullptr) {
+            void* mapped = ::mmap(nullptr, kChildStackSize, PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+            if (mapped == MAP_FAILED) {
+                return nullptr;
+            }
+            base_ = static_cast<char*>(mapped);
+        }
+        return base_ + kChildStackSize;
+    }
+
+private:
+    std::mutex lock_;
+    char* base_ = nullptr;
+};
+
 Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     Clone result;
-    void* stack = ::mmap(nullptr, kChildStackSize, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED) {
+    ChildStack& shared = ChildStack::Shared();
+    const std::lock_guard<std::mutex> hold(shared.Lock());
+    char* stackTop = shared.Top();
+    if (stackTop == nullptr) {
         result.error = errno;
         return result;
     }
@@ -174,7 +205,6 @@ Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     sigset_t previous;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    char* stackTop = static_cast<char*>(stack) + kChildStackSize;
     const int flags = CLONE_VM | CLONE_VFORK | SIGCHLD;
     errno = 0;
     if (wantPidfd) {
@@ -189,8 +219,17 @@ Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     }
     result.error = result.pid < 0 ? errno : 0;
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    ::munmap(stack, kChildStackSize);
     return result;
+}
+
+// /dev/null, opened once: a hidden child's standard input, output and error.
+// -1 when it cannot be opened (errno says why).
+int NullDescriptor() {
+    static const int fd = [] {
+        Descriptor opened(::open("/dev/null", O_RDWR | O_CLOEXEC));
+        return opened.Get() >= 0 && MoveAboveStandard(opened) ? opened.Release() : -1;
+    }();
+    return fd;
 }
 
 pid_t WaitInterrupted(pid_t pid, int* status) {
@@ -206,6 +245,35 @@ ChildStartResult Failure(int error) {
 }
 
 }  // namespace
+
+bool WaitReadable(int fd, std::chrono::milliseconds timeout) {
+    return WaitAnyReadable(std::span(&fd, 1), timeout);
+}
+
+bool WaitAnyReadable(std::span<const int> fds, std::chrono::milliseconds timeout) {
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::vector<pollfd> watched;
+    for (const int fd : fds) {
+        watched.push_back({fd, POLLIN, 0});
+    }
+    for (;;) {
+        const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+        const timespec wait{static_cast<time_t>(seconds.count()),
+                            static_cast<long>((left - seconds).count())};
+        const int ready = ::ppoll(watched.data(), watched.size(), &wait, nullptr);
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            std::this_thread::sleep_until(deadline);
+            return false;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+    }
+}
 
 std::optional<NicePlan> NiceForPriorityClass(int32_t priorityClass) {
     switch (priorityClass) {
@@ -281,8 +349,7 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     if (!nice) {
         return Failure(EINVAL);
     }
-    const std::vector<std::string> ownFolder =
-        start.fallbackFolders ? std::vector<std::string>{} : std::vector{ExecutableFolder()};
+    static const std::vector<std::string> ownFolder{ExecutableFolder()};
     const std::optional<std::string> path =
         FindProgram(args.front(), start.searchCurrentDirectory, std::getenv("PATH"),
                     start.fallbackFolders ? *start.fallbackFolders : ownFolder);
@@ -296,9 +363,9 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     }
     argv.push_back(nullptr);
 
-    Descriptor nullFd(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (nullFd.Get() < 0 || !MoveAboveStandard(nullFd)) {
-        return Failure(errno);
+    const int nullFd = NullDescriptor();
+    if (nullFd < 0) {
+        return Failure(errno != 0 ? errno : EBADF);
     }
     Descriptor consoleRead;
     Descriptor consoleWrite;
@@ -321,8 +388,8 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     plan.path = path->c_str();
     plan.argv = argv.data();
     plan.envp = environ;
-    plan.inputFd = nullFd.Get();
-    plan.outputFd = consoleWrite.Get() >= 0 ? consoleWrite.Get() : nullFd.Get();
+    plan.inputFd = nullFd;
+    plan.outputFd = consoleWrite.Get() >= 0 ? consoleWrite.Get() : nullFd;
     plan.nice = nice->nice;
     plan.idle = nice->idle;
     errno = 0;
@@ -336,7 +403,6 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
                           : 1024 * 1024;
 
     const Clone clone = CloneChild(plan, start.endNotice == ChildEndNotice::kProcessDescriptor);
-    nullFd.Reset();
     consoleWrite.Reset();
     if (clone.pid < 0) {
         return Failure(clone.error);
@@ -373,6 +439,11 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     }
     if (start.showMode != 0 && start.console) {
         child->console_ = start.console(start.commandLine);
+        if (child->console_ != nullptr && child->consoleFd_ >= 0) {
+            ChildProcess* watched = child.get();
+            child->consoleWatch_ = child->console_->WatchOutput(
+                child->consoleFd_, [watched] { watched->DrainConsole(); });
+        }
     }
     return {std::move(child), 0};
 }
@@ -486,6 +557,8 @@ void ChildProcess::DrainConsole() {
 }
 
 void ChildProcess::CloseConsole() {
+    // The event loop stops watching before the descriptor goes.
+    consoleWatch_.reset();
     if (consoleFd_ >= 0) {
         ::close(consoleFd_);
         consoleFd_ = -1;

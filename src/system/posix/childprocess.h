@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -59,6 +60,12 @@ std::optional<std::string> FindProgram(std::string_view name, bool searchCurrent
                                        const char* pathVariable,
                                        const std::vector<std::string>& fallbackFolders);
 
+// Waits up to `timeout` for `fd` to be readable (a negative `fd` waits the
+// whole time); true when it is.
+bool WaitReadable(int fd, std::chrono::milliseconds timeout);
+// The same for several descriptors: true when one of them is readable.
+bool WaitAnyReadable(std::span<const int> fds, std::chrono::milliseconds timeout);
+
 class ChildProcess;
 
 struct ChildStartResult {
@@ -78,6 +85,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t Pid() const { return pid_; }
+    // Readable once the child has ended; -1 after Release.
+    int EndDescriptor() const { return endFd_; }
 
     // Waits up to `timeout`, passing the child's output to its console
     // meanwhile; true as soon as the child has ended.
@@ -103,6 +112,7 @@ private:
     int endFd_ = -1;  // readable once the child has ended
     int consoleFd_ = -1;
     std::unique_ptr<ConsoleSink> console_;
+    std::unique_ptr<DescriptorWatch> consoleWatch_;
     std::thread waiter_;
     bool ended_ = false;
     bool terminated_ = false;

@@ -66,6 +66,10 @@ FolderScan Scan(const std::string& path, bool wantFolders, bool wantWavFiles) {
 
 }  // namespace
 
+bool SameFileName(std::string_view a, std::string_view b) noexcept {
+    return a == b;
+}
+
 std::string WithoutTrailingSeparator(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();

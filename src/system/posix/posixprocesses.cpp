@@ -38,6 +38,11 @@ bool PosixEncoderProcesses::WaitForEnd(ChildId child, std::chrono::milliseconds 
     return process == nullptr || process->WaitForEnd(timeout);
 }
 
+EndNotice PosixEncoderProcesses::EndNoticeOf(ChildId child) {
+    ChildProcess* process = Find(child);
+    return process == nullptr ? kNoEndNotice : process->EndDescriptor();
+}
+
 void PosixEncoderProcesses::Terminate(ChildId child) {
     if (ChildProcess* process = Find(child)) {
         process->Terminate();

@@ -26,6 +26,7 @@ public:
     // An unknown child counts as ended; terminating it does nothing and
     // releasing it gives -1.
     bool WaitForEnd(ChildId child, std::chrono::milliseconds timeout) override;
+    EndNotice EndNoticeOf(ChildId child) override;
     void Terminate(ChildId child) override;
     int Release(ChildId child) override;
 

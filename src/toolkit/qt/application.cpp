@@ -1,26 +1,39 @@
 #include "toolkit/qt/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "system/posix/childprocess.h"
 #include "window/controls.h"
 
 namespace corvane::qt {
 
-Application::Application(Dialogs& dialogs) : TApplication(dialogs) {}
+Application::Application(Dialogs& dialogs)
+    : TApplication(dialogs), titleShower_([this] { ShowTitle(); }) {}
 
 std::string Application::Title() const {
-    const QString shown = QGuiApplication::applicationDisplayName();
-    // The bytes last set come back unchanged, even those that do not decode.
-    if (shown == QString::fromUtf8(title_)) {
+    if (titleGiven_) {
         return title_;
     }
-    return shown.toStdString();
+    return QGuiApplication::applicationDisplayName().toStdString();
 }
 
 void Application::SetTitle(const std::string& title) {
     title_ = title;
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title));
+    titleGiven_ = true;
+    titleShower_.Request();
+}
+
+void Application::ShowTitle() {
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title_));
     if (mainWindow_ == nullptr) {
         return;
     }
@@ -69,12 +82,71 @@ void Application::ProcessMessages() {
                                     static_cast<int>(kMessageBudget.count()));
 }
 
+void Application::WaitHandlingMessages(std::span<const EndNotice> descriptors,
+                                       std::chrono::milliseconds timeout,
+                                       const std::function<bool()>& stop) {
+    QEventLoop loop;
+    bool over = false;
+    const auto end = [&over, &loop] {
+        over = true;
+        loop.quit();
+    };
+    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    for (const int descriptor : descriptors) {
+        if (descriptor < 0) {
+            continue;
+        }
+        auto& notifier = notifiers.emplace_back(
+            std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop,
+                         [watched = notifier.get(), &end] {
+                             watched->setEnabled(false);
+                             end();
+                         });
+    }
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, end);
+    timer.start(timeout);
+    // The dispatcher is about to sleep once everything that arrived has been
+    // handled: the moment to look at the stop flag.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &loop, [&stop, &end] {
+                         if (stop && stop()) {
+                             end();
+                         }
+                     });
+    const auto started = std::chrono::steady_clock::now();
+    loop.exec();
+    if (!over) {
+        // The loop would not run (the application is quitting): wait without
+        // it rather than come back at once, again and again.
+        const auto left = timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - started);
+        WaitAnyReadable(descriptors, std::max(left, std::chrono::milliseconds(0)));
+    }
+    ProcessMessages();
+}
+
+void Application::Post(std::function<void()> action) {
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
 void Application::Run() {
     QApplication::exec();
 }
 
 void Application::Beep() {
     QApplication::beep();
+}
+
+void Application::ShowTaskbarProgress(double fraction, int64_t count) {
+    launcher_.SetProgress(fraction, count);
+}
+
+void Application::HideTaskbarProgress() {
+    launcher_.Clear();
 }
 
 }  // namespace corvane::qt

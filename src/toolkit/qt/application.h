@@ -3,9 +3,13 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "toolkit/qt/dialogs.h"
+#include "toolkit/qt/displaythrottle.h"
+#include "toolkit/qt/launcherentry.h"
 #include "window/application.h"
 
 namespace corvane::qt {
@@ -19,9 +23,13 @@ public:
 
     // The text last given to SetTitle; Qt's display name while none was given.
     std::string Title() const override;
-    // Also sets the main window's title again, because Qt composes the display
-    // name into a window title only when that title is set.
+    // The title reaches the desktop from the event loop, at most once a frame
+    // (DisplayThrottle): Qt's display name, and the main window's title set
+    // again, because Qt composes the display name into a window title only
+    // when that title is set.
     void SetTitle(const std::string& title) override;
+    // Whether a title given is still to reach the desktop.
+    bool TitlePending() const { return titleShower_.Pending(); }
 
     void SetMainForm(TForm* form) override;
     TForm* MainForm() const override;
@@ -38,12 +46,30 @@ public:
     void ProcessMessages() override;
     static constexpr std::chrono::milliseconds kMessageBudget{50};
 
+    // Runs the event loop, handling events as they arrive, until one of
+    // `notices` is readable (negative ones are not watched), `timeout` has
+    // passed or `stop` is true after the events that arrived were handled;
+    // then runs ProcessMessages. The thread sleeps in the loop's own wait while
+    // nothing arrives.
+    void WaitHandlingMessages(std::span<const EndNotice> notices, std::chrono::milliseconds timeout,
+                              const std::function<bool()>& stop) override;
+
+    void Post(std::function<void()> action) override;
     void Run() override;
     void Beep() override;
 
+    // On the desktop's launcher entry (LauncherEntry).
+    void ShowTaskbarProgress(double fraction, int64_t count) override;
+    void HideTaskbarProgress() override;
+
 private:
+    void ShowTitle();
+
+    DisplayThrottle titleShower_;
     std::string title_;
+    bool titleGiven_ = false;
     QPointer<QWidget> mainWindow_;
+    LauncherEntry launcher_;
 };
 
 }  // namespace corvane::qt

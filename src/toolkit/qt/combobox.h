@@ -34,6 +34,7 @@ public:
 
     // The shown text: the text field's for DropDown, the selected entry's otherwise.
     std::string Text() const override;
+    int ItemCount() const override { return count(); }
 
     void AddItem(const std::string& text) override;
     void SetOnChange(std::function<void()> handler) override { onChange_ = std::move(handler); }

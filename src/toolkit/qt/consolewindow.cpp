@@ -1,7 +1,9 @@
 #include "toolkit/qt/consolewindow.h"
 
 #include <QFontDatabase>
+#include <QPointer>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QTextCursor>
 
 namespace corvane::qt {
@@ -10,6 +12,23 @@ namespace {
 
 constexpr QChar kReturn = u'\r';
 constexpr QChar kNewline = u'\n';
+
+// The watch may end inside its own notification (the output's end is read
+// there), so the notifier stops at once and goes later, with the window at
+// the latest.
+class NotifierWatch : public DescriptorWatch {
+public:
+    explicit NotifierWatch(QSocketNotifier* notifier) : notifier_(notifier) {}
+    ~NotifierWatch() override {
+        if (notifier_ != nullptr) {
+            notifier_->setEnabled(false);
+            notifier_->deleteLater();
+        }
+    }
+
+private:
+    QPointer<QSocketNotifier> notifier_;
+};
 
 }  // namespace
 
@@ -45,6 +64,14 @@ void ConsoleWindow::Append(std::string_view bytes) {
     if (!flushTimer_.isActive()) {
         flushTimer_.start();
     }
+}
+
+std::unique_ptr<DescriptorWatch> ConsoleWindow::WatchOutput(int fd,
+                                                            std::function<void()> readable) {
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this,
+            [readable = std::move(readable)] { readable(); });
+    return std::make_unique<NotifierWatch>(notifier);
 }
 
 QString ConsoleWindow::Text() {

@@ -26,6 +26,7 @@ public:
     ~ConsoleWindow() override;
 
     void Append(std::string_view bytes) override;
+    std::unique_ptr<DescriptorWatch> WatchOutput(int fd, std::function<void()> readable) override;
 
     // The shown text, with everything appended so far.
     QString Text();

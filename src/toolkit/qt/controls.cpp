@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QShowEvent>
 
-#include "toolkit/qt/namelistview.h"
 #include "toolkit/qt/pagecontrol.h"
 
 namespace corvane::qt {
@@ -22,15 +21,6 @@ GroupBox::GroupBox(const QString& title, QWidget* parent)
 Image::Image(const QImage& picture, QWidget* parent) : QLabel(parent), WidgetControl(this) {
     setPixmap(QPixmap::fromImage(picture));
     setScaledContents(true);
-}
-
-StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), WidgetControl(this) {
-    setSizeGripEnabled(false);
-}
-
-void StatusBar::SetSimpleText(const std::string& text) {
-    text_ = text;
-    showMessage(NameListView::ShownText(text));
 }
 
 Form::Form()

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QStatusBar>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -46,21 +45,6 @@ class Image : public QLabel, public WidgetControl<TImage> {
 
 public:
     explicit Image(const QImage& picture, QWidget* parent = nullptr);
-};
-
-// A status bar with one text field and no size grip. Its text is bytes, shown
-// decoded as UTF-8 with invalid bytes as replacement characters.
-class StatusBar : public QStatusBar, public WidgetControl<TStatusBar> {
-    Q_OBJECT
-
-public:
-    explicit StatusBar(QWidget* parent = nullptr);
-
-    const std::string& SimpleText() const override { return text_; }
-    void SetSimpleText(const std::string& text) override;
-
-private:
-    std::string text_;
 };
 
 // The window: fixed in size, with system menu, minimize and close buttons and

@@ -4,9 +4,8 @@
 
 namespace corvane::qt {
 
-// The Qt boxes: QMessageBox with plain text, and Qt's own (non-native) folder
-// dialog over its owner, opened at the file system root when nothing is
-// preselected.
+// The Qt boxes: QMessageBox with plain text, and the FolderPicker, whose tree
+// opens at the file system root when nothing is preselected.
 Dialogs& SystemDialogs();
 
 }  // namespace corvane::qt

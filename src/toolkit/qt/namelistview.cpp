@@ -1,16 +1,82 @@
 #include "toolkit/qt/namelistview.h"
 
 #include <QByteArray>
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 
 namespace corvane::qt {
 
-void NameListModel::ShowNames(const std::vector<std::string>& names) {
+void NameListModel::ShowNames(const std::vector<std::string>& names,
+                              const std::vector<EntryMark>& marks) {
     beginResetModel();
     names_ = &names;
+    marks_ = &marks;
     endResetModel();
 }
+
+namespace {
+
+const EntryMark kNoMark;
+
+QString StateText(const EntryMark& mark) {
+    switch (mark.state) {
+        case EntryState::Waiting:
+            return QStringLiteral("waiting");
+        case EntryState::Encoding:
+            return QStringLiteral("encoding");
+        case EntryState::Done:
+            return QStringLiteral("done");
+        case EntryState::Failed:
+            return QStringLiteral("failed: ") + QString::fromStdString(mark.reason);
+        case EntryState::None:
+            break;
+    }
+    return {};
+}
+
+// A small picture per state, drawn once: a hollow dot waiting, a play mark
+// encoding, a check mark done, a cross failed.
+const QIcon& StateIcon(EntryState state) {
+    static const auto draw = [](EntryState s) {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        switch (s) {
+            case EntryState::Waiting:
+                painter.setPen(QPen(QColor(128, 128, 128), 1.5));
+                painter.drawEllipse(QRectF(2.5, 2.5, 7, 7));
+                break;
+            case EntryState::Encoding:
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor(0, 90, 200));
+                painter.drawPolygon(
+                    QPolygonF({QPointF(3, 1.5), QPointF(10.5, 6), QPointF(3, 10.5)}));
+                break;
+            case EntryState::Done:
+                painter.setPen(QPen(QColor(0, 140, 0), 2));
+                painter.drawPolyline(
+                    QPolygonF({QPointF(2, 6.5), QPointF(5, 9.5), QPointF(10, 2.5)}));
+                break;
+            case EntryState::Failed:
+                painter.setPen(QPen(QColor(200, 0, 0), 2));
+                painter.drawLine(QPointF(2.5, 2.5), QPointF(9.5, 9.5));
+                painter.drawLine(QPointF(9.5, 2.5), QPointF(2.5, 9.5));
+                break;
+            case EntryState::None:
+                break;
+        }
+        return QIcon(pixmap);
+    };
+    static const QIcon icons[] = {QIcon(), draw(EntryState::Waiting), draw(EntryState::Encoding),
+                                  draw(EntryState::Done), draw(EntryState::Failed)};
+    return icons[static_cast<int>(state)];
+}
+
+}  // namespace
 
 int NameListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || names_ == nullptr ? 0 : static_cast<int>(names_->size());
@@ -21,14 +87,41 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const std::string& name = (*names_)[static_cast<size_t>(index.row())];
+    const EntryMark& mark = Mark(index.row());
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
             return NameListView::ShownText(name);
+        case Qt::AccessibleTextRole:
+            return mark.state == EntryState::None
+                       ? NameListView::ShownText(name)
+                       : NameListView::ShownText(name) + QStringLiteral(", ") + StateText(mark);
+        case Qt::DecorationRole:
+            return mark.state == EntryState::None ? QVariant() : QVariant(StateIcon(mark.state));
+        case Qt::ToolTipRole:
+            return mark.state == EntryState::None ? QVariant() : QVariant(StateText(mark));
         case kRawNameRole:
             return QByteArray(name.data(), static_cast<qsizetype>(name.size()));
         default:
             return {};
+    }
+}
+
+const EntryMark& NameListModel::Mark(int row) const {
+    return marks_ == nullptr || row < 0 || row >= static_cast<int>(marks_->size())
+               ? kNoMark
+               : (*marks_)[static_cast<size_t>(row)];
+}
+
+void NameListModel::MarkChanged(int row) {
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed,
+                     {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+}
+
+void NameListModel::MarksCleared() {
+    if (rowCount() > 0) {
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
     }
 }
 
@@ -42,8 +135,9 @@ NameListView::NameListView(QWidget* parent)
             &NameListView::FollowSelection);
 }
 
-void NameListView::ShowNames(const std::vector<std::string>& names) {
-    model_->ShowNames(names);
+void NameListView::ShowNames(const std::vector<std::string>& names,
+                             const std::vector<EntryMark>& marks) {
+    model_->ShowNames(names, marks);
     selected_.assign(names.size(), 0);
     selectedCount_ = 0;
     KeepCurrent();
@@ -134,6 +228,14 @@ void NameListView::EndReset(const std::vector<char>& selected, int current) {
         selectionModel()->setCurrentIndex(model_->index(current), QItemSelectionModel::NoUpdate);
     }
     KeepCurrent();
+}
+
+void NameListView::EntryMarked(int row) {
+    model_->MarkChanged(row);
+}
+
+void NameListView::MarksCleared() {
+    model_->MarksCleared();
 }
 
 void NameListView::BeginInsert(int row) {

@@ -14,14 +14,19 @@
 namespace corvane::qt {
 
 // A name list's names as a Qt model: shown as UTF-8 with invalid bytes as
-// replacement characters; the raw bytes are the kRawNameRole.
+// replacement characters; the raw bytes are the kRawNameRole. An entry's mark
+// shows beside its name (an icon), in its tooltip and in the text assistive
+// technology reads.
 class NameListModel : public QAbstractListModel {
 public:
     static constexpr int kRawNameRole = Qt::UserRole;
 
     using QAbstractListModel::QAbstractListModel;
 
-    void ShowNames(const std::vector<std::string>& names);
+    void ShowNames(const std::vector<std::string>& names, const std::vector<EntryMark>& marks);
+    const EntryMark& Mark(int row) const;
+    void MarkChanged(int row);
+    void MarksCleared();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -35,6 +40,7 @@ public:
 
 private:
     const std::vector<std::string>* names_ = nullptr;
+    const std::vector<EntryMark>* marks_ = nullptr;
 };
 
 // The list box of the file list and the encode list: extended multiple
@@ -47,7 +53,10 @@ class NameListView : public QListView, public WidgetControl<corvane::NameListVie
 public:
     explicit NameListView(QWidget* parent = nullptr);
 
-    void ShowNames(const std::vector<std::string>& names) override;
+    void ShowNames(const std::vector<std::string>& names,
+                   const std::vector<EntryMark>& marks) override;
+    void EntryMarked(int row) override;
+    void MarksCleared() override;
 
     bool Selected(int index) const override;
     void SetSelected(int index, bool selected) override;

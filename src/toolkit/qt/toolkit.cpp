@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <algorithm>
 
 #include "toolkit/qt/application.h"
 #include "toolkit/qt/combobox.h"
@@ -15,6 +16,7 @@
 #include "toolkit/qt/pagecontrol.h"
 #include "toolkit/qt/panel.h"
 #include "toolkit/qt/speedbutton.h"
+#include "toolkit/qt/statusbar.h"
 #include "window/program.h"
 
 namespace corvane::qt {
@@ -124,9 +126,9 @@ std::unique_ptr<TForm> Toolkit::CreateForm(const FormDescription& description) {
     form->setWindowIcon(QPixmap::fromImage(PictureImage(description.icon)));
     formFontHeight_ = description.fontHeight;
     form->setFont(WindowFont(description.fontHeight));
-    form->setGeometry(description.left, description.top, description.clientWidth,
-                      description.clientHeight);
     form->setFixedSize(description.clientWidth, description.clientHeight);
+    // Moved before the window exists, a window's position is that of its frame.
+    form->move(description.left, description.top);
     return form;
 }
 
@@ -152,6 +154,11 @@ TControl& Toolkit::CreateControl(const ControlDescription& description, TControl
     if (auto* label = dynamic_cast<Label*>(widget)) {
         label->SetBaseWidth(description.width);
     }
+    if (auto* box = dynamic_cast<CheckBox*>(widget)) {
+        // As a label does, the box grows to the right where the face in use needs
+        // more room for its text than the described width.
+        box->resize(std::max(description.width, box->sizeHint().width()), description.height);
+    }
     return *dynamic_cast<TControl*>(widget);
 }
 
@@ -159,12 +166,15 @@ ConsoleFactory Toolkit::Consoles() {
     return ConsoleWindowFactory();
 }
 
-int Main(int argc, char** argv) {
-    QApplication app(argc, argv);
+int Main(int argc, char** argv, const std::function<void(TAacMain&)>& shown) {
+    // The toolkit sees the program's name alone; the platform still comes from
+    // QT_QPA_PLATFORM.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication app(toolkitArgc, argv);
     QApplication::setWindowIcon(ProgramIcon());
     Application application;
     Toolkit toolkit;
-    return ProgramEntry(toolkit, application);
+    return ProgramEntry(toolkit, application, shown);
 }
 
 }  // namespace corvane::qt

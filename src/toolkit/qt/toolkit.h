@@ -2,9 +2,14 @@
 
 #include <QFont>
 #include <QImage>
+#include <functional>
 #include <memory>
 
 #include "window/toolkit.h"
+
+namespace corvane {
+class TAacMain;
+}
 
 namespace corvane::qt {
 
@@ -27,7 +32,8 @@ QFont WindowFont(int pixelSize);
 QImage PictureImage(Picture picture);
 
 // The program over Qt: the QApplication with the program icon, then the
-// program's life (ProgramEntry). Returns 0.
-int Main(int argc, char** argv);
+// program's life (ProgramEntry). The arguments are not used: the toolkit's own
+// options (-reverse, -stylesheet, ...) do not act either. Returns 0.
+int Main(int argc, char** argv, const std::function<void(TAacMain&)>& shown = {});
 
 }  // namespace corvane::qt

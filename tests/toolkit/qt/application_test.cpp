@@ -2,12 +2,16 @@
 #include "system/registry.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
 #include <QWindow>
+#include <chrono>
+#include <thread>
 
 #include "toolkit/qt/modaldriver.h"
 #include "window/recordingdialogs.h"
@@ -130,12 +134,22 @@ TEST(TApplication, RealPlainBoxHasNoIconOneOkAndShowsNamesAsPlainText) {
     EXPECT_EQ(shown.modality, Qt::ApplicationModal);
 }
 
+// Lets the event loop run until the last title given has reached the desktop.
+void ShowGivenTitle(const Application& application) {
+    QElapsedTimer waited;
+    waited.start();
+    while (application.TitlePending() && waited.elapsed() < 1000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 TEST(TApplication, TitleIsTheDisplayNameAndComesBackByteForByte) {
     Application application;
     for (const std::string title :
          {"Corvane 0.5", "Encoding track01.wav", "Encoding caf\xE9.wav"}) {
         application.SetTitle(title);
         EXPECT_EQ(application.Title(), title);
+        ShowGivenTitle(application);
         EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString::fromUtf8(title));
     }
 }
@@ -152,13 +166,18 @@ TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
                      [&](const QString& title) { handed.append(title); });
 
     application.SetTitle("Encoding track01.wav");
+    application.SetTitle("Encoding track02.wav");
+    EXPECT_TRUE(handed.isEmpty());
+    ShowGivenTitle(application);
 
-    // The platform window composes "Corvane v0.5 — Encoding track01.wav" from
+    // Only the last title given reaches the desktop, from the event loop.
+    EXPECT_EQ(handed.size(), 2);
+    // The platform window composes "Corvane v0.5 — Encoding track02.wav" from
     // the caption it was last handed and the display name of that moment.
     ASSERT_FALSE(handed.isEmpty());
     EXPECT_EQ(handed.back(), "Corvane v0.5");
     EXPECT_EQ(window.windowTitle(), "Corvane v0.5");
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Encoding track01.wav");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Encoding track02.wav");
 }
 
 TEST(TApplication, MinimizeAndRestoreActOnTheMainWindow) {
@@ -244,4 +263,53 @@ TEST(TApplication, ProcessMessagesRunsPostedEventsAndThoseTheyPostThenReturns) {
 }
 
 }  // namespace
+// The wait handles events as they arrive, and ends when the descriptor turns
+// readable, when the time is up, or when a handler has asked for the stop test;
+// what arrived by then is handled before it returns.
+TEST(TApplication, WaitHandlingMessagesEndsOnTheDescriptorTheTimeOrAStop) {
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    Application application;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+
+    // Readable later: a timer fires meanwhile, and the wait ends with the write.
+    bool timerRan = false;
+    QTimer::singleShot(20, [&] { timerRan = true; });
+    std::thread writer([&] {
+        std::this_thread::sleep_for(150ms);
+        ASSERT_EQ(::write(ends[1], "x", 1), 1);
+    });
+    Clock::time_point start = Clock::now();
+    application.WaitHandlingMessages(std::span(ends, 1), 5s, {});
+    const Clock::duration untilReadable = Clock::now() - start;
+    writer.join();
+    EXPECT_TRUE(timerRan);
+    EXPECT_GE(untilReadable, 140ms);
+    EXPECT_LT(untilReadable, 3s);
+
+    // Nothing to read from: the time is up.
+    int quiet[2];
+    ASSERT_EQ(::pipe(quiet), 0);
+    start = Clock::now();
+    application.WaitHandlingMessages(std::span(quiet, 1), 120ms, {});
+    EXPECT_GE(Clock::now() - start, 110ms);
+
+    // A handler sets the stop flag: the wait ends once that event is handled,
+    // and an event posted with it is handled too.
+    bool stop = false;
+    ChainReceiver receiver;
+    QTimer::singleShot(30, [&] {
+        stop = true;
+        QCoreApplication::postEvent(&receiver, new QEvent(ChainReceiver::kType));
+    });
+    start = Clock::now();
+    application.WaitHandlingMessages(std::span(quiet, 1), 5s, [&] { return stop; });
+    EXPECT_LT(Clock::now() - start, 3s);
+    EXPECT_EQ(receiver.received, 1);
+    for (int fd : {ends[0], ends[1], quiet[0], quiet[1]}) {
+        ::close(fd);
+    }
+}
+
 }  // namespace corvane::qt

@@ -8,6 +8,7 @@
 #include "toolkit/qt/namelistview.h"
 #include "toolkit/qt/pagecontrol.h"
 #include "toolkit/qt/speedbutton.h"
+#include "toolkit/qt/statusbar.h"
 #include "window/browsers.h"
 #include "window/namelist.h"
 

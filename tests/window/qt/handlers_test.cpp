@@ -200,8 +200,7 @@ TEST_F(RunTest, RunLocksTheSeventeenControlsAndStopEndsIt) {
         EXPECT_TRUE(Native(running.PageControl)->Tabs()->isEnabled());
         EXPECT_TRUE(Native(running.EncodeBtn)->isHidden());
         EXPECT_FALSE(Native(running.KillEncode)->isHidden());
-        EXPECT_EQ(Native(running.StatusBar)->currentMessage(),
-                  QStringLiteral("AAC Encoding a.wav"));
+        EXPECT_EQ(Native(running.StatusBar)->Message(), QStringLiteral("AAC Encoding a.wav"));
         EXPECT_EQ(application.Title(), "Encoding a.wav");
         EXPECT_NE(Native(running.AddFileBtn)->grab().toImage(), enabledLook);
         // Choosing an output folder during the run changes the label only.
@@ -211,7 +210,7 @@ TEST_F(RunTest, RunLocksTheSeventeenControlsAndStopEndsIt) {
         Click(running.KillEncode);
     });
     EXPECT_FALSE(w.RunInProgress());
-    EXPECT_EQ(Native(w.StatusBar)->currentMessage(), QStringLiteral("Encoding Aborted By User"));
+    EXPECT_EQ(Native(w.StatusBar)->Message(), QStringLiteral("Encoding Aborted By User"));
     EXPECT_EQ(application.Title(), kApplicationTitle);
     for (LockedControl control : kLockList) {
         EXPECT_TRUE(Native(w.LockedControlOf(control))->isEnabled());
@@ -228,7 +227,7 @@ TEST_F(RunTest, CompleteRunEncodesEveryFileInListOrder) {
     TAacMain& w = Start();
     Click(w.AddAllBtn);
     Click(w.EncodeBtn);
-    EXPECT_EQ(Native(w.StatusBar)->currentMessage(), QStringLiteral("Done Encoding"));
+    EXPECT_EQ(Native(w.StatusBar)->Message(), QStringLiteral("Done Encoding"));
     for (const char* name : {"a.aac", "b.aac", "c.aac"}) {
         EXPECT_TRUE(std::filesystem::exists(output.Child(name))) << name;
     }
@@ -247,7 +246,7 @@ TEST_F(RunTest, ClosingDuringARunStopsItThenSavesAndCloses) {
     });
     EXPECT_FALSE(Native(w.Form())->isVisible());
     EXPECT_EQ(w.SettingsRecord(), nullptr);
-    EXPECT_EQ(Native(w.StatusBar)->currentMessage(), QStringLiteral("Encoding Aborted By User"));
+    EXPECT_EQ(Native(w.StatusBar)->Message(), QStringLiteral("Encoding Aborted By User"));
     EXPECT_EQ(ReadStore().priorityIndex, 0);
     EXPECT_FALSE(std::filesystem::exists(output.Child("b.aac")));
 }

@@ -1,11 +1,16 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
 #include <cstdlib>
+#include <tuple>
 
 #include "window/qt/mainwindow.h"
 
@@ -81,8 +86,8 @@ QString TextOf(QWidget* widget) {
 }
 
 // Every control stands where the description puts it, with its text. A label
-// is sized to its text: where the face in use is wider than the described
-// size, it grows just enough, to the right or evenly about its middle.
+// or a check box is sized to its text: where the face in use is wider than the
+// described size, it grows just enough, to the right or evenly about its middle.
 TEST_F(MainWindowTest, EveryControlStandsWhereTheDescriptionPutsIt) {
     TAacMain& w = Start(false);
     for (const Row& row : kRows) {
@@ -99,12 +104,16 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheDescriptionPutsIt) {
         EXPECT_EQ(at.y(), row.y);
         EXPECT_EQ(control->height(), row.h);
         auto* label = qobject_cast<QLabel*>(control);
-        const int needed = label != nullptr && !label->wordWrap() && !label->text().isEmpty()
-                               ? label->fontMetrics().horizontalAdvance(label->text())
-                               : 0;
+        auto* box = qobject_cast<QCheckBox*>(control);
+        int needed = 0;
+        if (label != nullptr && !label->wordWrap() && !label->text().isEmpty()) {
+            needed = label->fontMetrics().horizontalAdvance(label->text());
+        } else if (box != nullptr) {
+            needed = box->sizeHint().width();
+        }
         if (needed > row.w) {
             EXPECT_EQ(control->width(), needed);
-            if (label->alignment() & Qt::AlignHCenter) {
+            if (label != nullptr && (label->alignment() & Qt::AlignHCenter)) {
                 EXPECT_LE(std::abs((2 * at.x() + control->width()) - (2 * row.x + row.w)), 2);
             } else {
                 EXPECT_EQ(at.x(), row.x);
@@ -160,7 +169,7 @@ TEST_F(MainWindowTest, NewWindowHasTheDescribedStatesBeforeItIsShown) {
     EXPECT_EQ(Native(w.PageControl)->ActivePage(), Native(w.Corvane));
     EXPECT_FALSE(Native(w.EncodeBtn)->isHidden());
     EXPECT_TRUE(Native(w.KillEncode)->isHidden());
-    EXPECT_TRUE(Native(w.StatusBar)->currentMessage().isEmpty());
+    EXPECT_TRUE(Native(w.StatusBar)->Message().isEmpty());
     EXPECT_FALSE(Native(w.StatusBar)->isSizeGripEnabled());
     EXPECT_EQ(w.BitrateBox->ItemIndex(), -1);
     EXPECT_EQ(w.PriorityBox->ItemIndex(), -1);
@@ -218,7 +227,9 @@ TEST_F(MainWindowTest, HintsAndAccessibleNames) {
         const bool container = control == Native(w.Corvane) || control == Native(w.Settings) ||
                                control == Native(w.About) || control == Native(w.Panel1) ||
                                control == Native(w.ButtonPanel) || control == Native(w.PageControl);
-        if (!container) {
+        if (control == Native(w.StatusBar)) {
+            EXPECT_EQ(face->text(QAccessible::Name), Native(w.StatusBar)->Message());
+        } else if (!container) {
             EXPECT_FALSE(face->text(QAccessible::Name).isEmpty())
                 << control->objectName().toStdString();
         }
@@ -248,6 +259,102 @@ TEST_F(MainWindowTest, TabOrderFollowsTheDescription) {
     }
     for (qt::SpeedButton* button : Shown().findChildren<qt::SpeedButton*>()) {
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+// The window's frame, not its client area, stands at the described place.
+TEST_F(MainWindowTest, TheFrameStandsAtTheDescribedPlace) {
+    Start();
+    EXPECT_EQ(Shown().frameGeometry().topLeft(), QPoint(201, 106));
+    EXPECT_EQ(Shown().size(), QSize(482, 396));
+}
+
+// The status bar's message is what assistive technology reads of it.
+TEST_F(MainWindowTest, StatusBarMessageIsItsAccessibleText) {
+    TAacMain& w = Start(false);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(Native(w.StatusBar));
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::StatusBar);
+    for (const char* message : {"AAC Encoding a.wav", "Done Encoding", ""}) {
+        w.SetStatusText(message);
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromUtf8(message));
+        EXPECT_EQ(face->text(QAccessible::Value), QString::fromUtf8(message));
+    }
+}
+
+// What was announced: the object, the kind of change, the name read then.
+std::vector<std::tuple<QObject*, QAccessible::Event, QString>> g_announced;
+
+// Each change of the status bar's message is announced to assistive
+// technology. Needs a platform with accessibility (X11, not offscreen).
+TEST_F(MainWindowTest, EveryChangeOfTheStatusBarMessageIsAnnounced) {
+    TAacMain& w = Start(false);
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            QAccessibleInterface* face = event->accessibleInterface();
+            g_announced.emplace_back(event->object(), event->type(),
+                                     face != nullptr ? face->text(QAccessible::Name) : QString());
+        });
+    // An accessibility bus, where there is one, is joined from the event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QAccessible::isActive() && waited.elapsed() < 2000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (!QAccessible::isActive()) {
+        QAccessible::installUpdateHandler(previous);
+        GTEST_SKIP() << "no accessibility on the " << qPrintable(QGuiApplication::platformName())
+                     << " platform";
+    }
+    for (const char* message : {"AAC Encoding a.wav", "Done Encoding", ""}) {
+        g_announced.clear();
+        w.SetStatusText(message);
+        const std::tuple<QObject*, QAccessible::Event, QString> changed{
+            Native(w.StatusBar), QAccessible::NameChanged, QString::fromUtf8(message)};
+        EXPECT_EQ(std::count(g_announced.begin(), g_announced.end(), changed), 1) << message;
+    }
+    QAccessible::installUpdateHandler(previous);
+}
+
+// Every caption, label and check box shows its whole text with the window's
+// real font, on the platform the test runs on; the display test runs this on
+// an X11 display, whose metrics differ from the offscreen ones.
+TEST_F(MainWindowTest, EveryTextShowsWhole) {
+    TAacMain& w = Start();
+    for (QWidget* control : Shown().findChildren<QWidget*>()) {
+        const std::string name = control->objectName().toStdString();
+        const QFontMetrics metrics(control->font());
+        if (auto* label = qobject_cast<QLabel*>(control);
+            label != nullptr && !label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                << name;
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect room =
+                box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+            EXPECT_LE(metrics.horizontalAdvance(box->text()), room.width()) << name;
+            EXPECT_LE(room.right(), box->rect().right()) << name;
+        } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect room = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                              QStyle::SC_GroupBoxLabel, group);
+            EXPECT_LE(metrics.horizontalAdvance(group->title()), room.width()) << name;
+            EXPECT_LE(room.right(), group->rect().right()) << name;
+        } else if (auto* button = qobject_cast<qt::SpeedButton*>(control);
+                   button != nullptr && !button->Caption().isEmpty()) {
+            EXPECT_LE(metrics.horizontalAdvance(button->Caption()), button->width()) << name;
+        }
+    }
+    QTabBar* tabs = Native(w.PageControl)->Tabs();
+    const QFontMetrics tabMetrics(tabs->font());
+    for (int i = 0; i < tabs->count(); ++i) {
+        EXPECT_LE(tabMetrics.horizontalAdvance(tabs->tabText(i)), tabs->tabRect(i).width())
+            << tabs->tabText(i).toStdString();
     }
 }
 

@@ -1,6 +1,9 @@
 #include <sqlite3.h>
+#include <stdio.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "system/exception.h"
 #include "system/paths.h"
@@ -316,6 +319,49 @@ TEST_F(MainWindowTest, ClosingBeforeTheFirstShowStoresNothing) {
     TAacMain& w = Start(false);
     EXPECT_TRUE(w.Close());
     EXPECT_FALSE(std::filesystem::exists(DefaultStorePath()));
+}
+
+// What the toolkit made of the program's arguments, as the entry probe tells.
+std::map<std::string, std::string> ProbeEntry(const std::vector<std::string>& args) {
+    std::string command = "'" + HelperPath("entryprobe") + "'";
+    for (const std::string& arg : args) {
+        command += " '" + arg + "'";
+    }
+    command += " 2>/dev/null";
+    std::map<std::string, std::string> seen;
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return seen;
+    }
+    char line[1024];
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        std::string text(line);
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        const size_t blank = text.find(' ');
+        seen[text.substr(0, blank)] = blank == std::string::npos ? "" : text.substr(blank + 1);
+    }
+    EXPECT_EQ(::pclose(out), 0) << command;
+    return seen;
+}
+
+// The program takes no arguments: the toolkit's own options change nothing,
+// and the platform still comes from QT_QPA_PLATFORM.
+TEST_F(MainWindowTest, ToolkitOptionsOnTheCommandLineDoNotAct) {
+    const std::string sheet = work.Child("red.qss");
+    WriteFile(sheet, "QWidget { background: red; }");
+    const std::map<std::string, std::string> plain = ProbeEntry({});
+    const std::map<std::string, std::string> seen = ProbeEntry(
+        {"-reverse", "-qwindowtitle", "HELLO", "-stylesheet", sheet, "-style", "windows"});
+    ASSERT_EQ(plain.size(), 5U);
+    EXPECT_EQ(seen, plain);
+    EXPECT_EQ(seen.at("direction"), "ltr");
+    EXPECT_EQ(seen.at("title").find("HELLO"), std::string::npos);
+    EXPECT_EQ(seen.at("stylesheet"), "");
+    EXPECT_NE(seen.at("style"), "windows");
+    EXPECT_EQ(seen.at("platform"), "offscreen");
 }
 
 }  // namespace

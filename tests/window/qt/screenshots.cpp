@@ -1,6 +1,7 @@
-// corvane-screenshots DIR: draws the real main window offscreen, over a
-// settings store of its own, with a folder of WAV files in its encode list,
-// and saves each page as DIR/corvane.png, DIR/settings.png and DIR/about.png.
+// corvane-screenshots DIR: draws the real main window (offscreen unless
+// QT_QPA_PLATFORM names another platform), over a settings store of its own,
+// with a folder of WAV files in its encode list, and saves each page as
+// DIR/corvane.png, DIR/settings.png and DIR/about.png.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
     ::setenv("XDG_CONFIG_HOME", store.path().toLocal8Bit().constData(), 1);
 
     QApplication app(argc, argv);
-    const QDir target(QString::fromLocal8Bit(argv[1]));
+    // Taken whole now: the window's folder list changes the current directory.
+    const QDir target(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
     if (!QDir().mkpath(target.path())) {
         std::fprintf(stderr, "corvane-screenshots: cannot create %s\n", argv[1]);
         return 1;

@@ -1,0 +1,103 @@
+#include "toolkit/qt/statusbar.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <algorithm>
+
+#include "toolkit/qt/namelistview.h"
+
+namespace corvane::qt {
+
+namespace {
+
+class StatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(StatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name || kind == QAccessible::Value) {
+            return static_cast<StatusBar*>(widget())->Message();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* StatusBarAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String(StatusBar::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new StatusBarAccessible(static_cast<StatusBar*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+StatusBar::StatusBar(QWidget* parent)
+    : QStatusBar(parent), WidgetControl(this), painter_([this] {
+          shown_ = text_;
+          update();
+      }) {
+    static const bool installed = [] {
+        QAccessible::installFactory(StatusBarAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+    setSizeGripEnabled(false);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("RunProgress"));
+    progress_->setAccessibleName(QStringLiteral("Run progress"));
+    progress_->setTextVisible(true);
+    progress_->setFixedWidth(170);
+    progress_->setMaximumHeight(16);
+    addPermanentWidget(progress_);
+    progress_->hide();
+}
+
+void StatusBar::ShowProgress(int ended, int total, const std::string& text) {
+    const QString shown = NameListView::ShownText(text);
+    progress_->setRange(0, std::max(total, 1));
+    progress_->setValue(std::min(ended, std::max(total, 1)));
+    progress_->setFormat(shown);
+    progress_->setAccessibleDescription(shown);
+    if (!progress_->isVisible()) {
+        progress_->show();
+        update();
+    }
+}
+
+void StatusBar::HideProgress() {
+    if (progress_->isVisible()) {
+        progress_->hide();
+        update();
+    }
+}
+
+void StatusBar::SetSimpleText(const std::string& bytes) {
+    bytes_ = bytes;
+    const QString text = NameListView::ShownText(bytes);
+    if (text == text_) {
+        return;
+    }
+    text_ = text;
+    emit messageChanged(text_);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    painter_.Request();
+}
+
+// Drawn as QStatusBar draws its message: from 6 pixels in, short of the
+// size grip's room, on one line.
+void StatusBar::paintEvent(QPaintEvent* event) {
+    QStatusBar::paintEvent(event);
+    if (shown_.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().windowText().color());
+    const int right = progress_->isVisible() ? progress_->x() - 6 : width() - 12;
+    painter.drawText(QRect(6, 0, right - 6, height()),
+                     Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown_);
+}
+
+}  // namespace corvane::qt
