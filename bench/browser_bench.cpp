@@ -22,11 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/qt/directorylistbox.h"
-#include "toolkit/qt/drivecombobox.h"
-#include "toolkit/qt/filelistbox.h"
-#include "toolkit/qt/listbox.h"
-#include "system/posix/volumes.h"
+#include "system/volumes.h"
+#include "toolkit/qt/browserwindow.h"
 
 namespace corvane {
 namespace {
@@ -71,7 +68,7 @@ const std::string& WavFolder(int count) {
 // The four browser controls wired as the main window wires them.
 class Browser {
 public:
-    Browser() : drives(nullptr, volumes), folders(nullptr, volumes), files(nullptr, volumes) {
+    Browser() : drives(volumes), folders(volumes), files(volumes) {
         folders.SetOnChange([this] {
             files.SetDrive(folders.Drive());
             lastDir = folders.Directory();
@@ -79,8 +76,8 @@ public:
             encodeList.Clear();
         });
         drives.SetOnChange([this] { folders.SetDrive(drives.Drive()); });
-        for (QWidget* widget :
-             std::initializer_list<QWidget*>{&drives, &folders, &files, &encodeList}) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{&drives.view, &folders.view,
+                                                               &files.view, &encodeList.view}) {
             widget->resize(200, 400);
             widget->show();
         }
@@ -115,10 +112,10 @@ public:
     static void Settle() { QCoreApplication::processEvents(); }
 
     VolumeState volumes{{{"/", "", "ext4", ""}}};
-    TDriveComboBox drives;
-    TDirectoryListBox folders;
-    TFileListBox files;
-    TListBox encodeList;
+    test::QtDriveComboBox drives;
+    test::QtDirectoryListBox folders;
+    test::QtFileListBox files;
+    test::QtListBox encodeList;
     std::string lastDir;
 };
 
@@ -184,7 +181,7 @@ void AddAll(benchmark::State& state) {
 void AddSelectedIntoHalf(benchmark::State& state) {
     Browser browser;
     browser.folders.SetDirectory(WavFolder(static_cast<int>(state.range(0))));
-    browser.files.selectAll();
+    browser.files.view.selectAll();
     std::vector<std::string> half;
     for (int i = 0; i < browser.files.Count(); i += 2) {
         half.push_back(browser.files.Item(i));
@@ -207,7 +204,7 @@ void SelectEveryOther(benchmark::State& state) {
     browser.AddAll();
     const std::vector<int> rows = EveryOther(browser.encodeList.Count());
     Measure(
-        state, [&] { browser.encodeList.clearSelection(); },
+        state, [&] { browser.encodeList.view.clearSelection(); },
         [&] { browser.encodeList.SelectOnly(rows); });
 }
 

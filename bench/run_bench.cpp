@@ -23,11 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/qt/application.h"
-#include "toolkit/qt/dialogs.h"
-#include "system/paths.h"
 #include "settings/choices.h"
 #include "support/wavfile.h"
+#include "system/paths.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/toolkit.h"
 #include "window/mainaac.h"
 
 extern char** environ;
@@ -62,9 +63,13 @@ public:
     void ErrorBox(const std::string& text, const std::string& caption) override {
         MessageBox(text, caption);
     }
-    std::optional<std::string> ChooseFolder(QWidget*, const std::string&,
+    std::optional<std::string> ChooseFolder(TForm*, const std::string&,
                                             const std::string&) override {
         return std::nullopt;
+    }
+    SaveFailureChoice AskAfterSaveFailure(const std::string& text, const std::string&) override {
+        std::fprintf(stderr, "run_bench: settings not stored: %s\n", text.c_str());
+        return SaveFailureChoice::CloseWithoutSaving;
     }
     int boxes = 0;
 };
@@ -163,12 +168,10 @@ int Main(int argc, char** argv) {
     {
         QApplication app(argc, argv);
         PrintedDialogs dialogs;
-        TApplication application(dialogs);
-        TAacMain window(application, [](const std::string& text, const std::string&) {
-            std::fprintf(stderr, "run_bench: settings not stored: %s\n", text.c_str());
-            return SaveFailureChoice::CloseWithoutSaving;
-        });
-        window.show();
+        qt::Application application(dialogs);
+        qt::Toolkit toolkit;
+        TAacMain window(toolkit, application);
+        window.Show();
         QApplication::processEvents();
         window.SetQuarDirCaption(encoderFolder);
         window.SetOutputDirCaption(corvaneOut.string());
@@ -180,7 +183,7 @@ int Main(int argc, char** argv) {
         window.BitrateBox->SetItemIndex(kQuartex128);
         window.BitrateBoxChange();
         window.DirectoryListBox->SetDirectory(wavFolder.string());
-        window.AddAllBtn->click();
+        test::Native(window.AddAllBtn)->click();
         if (window.DestList->Count() != kFiles) {
             std::fprintf(stderr, "run_bench: the encode list holds %d files\n",
                          window.DestList->Count());
@@ -192,9 +195,9 @@ int Main(int argc, char** argv) {
             window.ParallelBoxChange();
             FreshFolder(corvaneOut);
             const auto start = Clock::now();
-            window.EncodeBtn->click();
+            test::Native(window.EncodeBtn)->click();
             times.push_back(Seconds(Clock::now() - start));
-            const std::string status = window.StatusBar->SimpleText().toStdString();
+            const std::string status = window.StatusBar->SimpleText();
             if (status != "Done Encoding" || CountAac(corvaneOut) != kFiles) {
                 std::fprintf(stderr, "run_bench: window run: \"%s\", %d AAC files\n",
                              status.c_str(), CountAac(corvaneOut));
@@ -229,7 +232,7 @@ int Main(int argc, char** argv) {
                 xargsTimes.back());
             std::fflush(stdout);
         }
-        window.close();
+        window.Close();
         failures += dialogs.boxes;
     }
     fs::remove_all(root);

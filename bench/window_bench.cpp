@@ -30,10 +30,11 @@
 #include <vector>
 
 #include "encoding/commandline.h"
-#include "toolkit/qt/application.h"
-#include "system/cmdline.h"
-#include "toolkit/qt/dialogs.h"
 #include "settings/choices.h"
+#include "system/cmdline.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/toolkit.h"
 #include "window/mainaac.h"
 
 extern char** environ;
@@ -55,9 +56,13 @@ public:
         std::fprintf(stderr, "window_bench: %s\n", text.c_str());
         ++errors;
     }
-    std::optional<std::string> ChooseFolder(QWidget*, const std::string&,
+    std::optional<std::string> ChooseFolder(TForm*, const std::string&,
                                             const std::string&) override {
         return std::nullopt;
+    }
+    SaveFailureChoice AskAfterSaveFailure(const std::string& text, const std::string&) override {
+        std::fprintf(stderr, "window_bench: settings not stored: %s\n", text.c_str());
+        return SaveFailureChoice::CloseWithoutSaving;
     }
     int boxes = 0;
     int errors = 0;
@@ -159,12 +164,11 @@ int Main(int argc, char** argv) {
         int toolkitArgc = 1;
         QApplication app(toolkitArgc, argv);
         CountedDialogs dialogs;
-        TApplication application(dialogs);
-        TAacMain window(application, [](const std::string& text, const std::string&) {
-            std::fprintf(stderr, "window_bench: settings not stored: %s\n", text.c_str());
-            return SaveFailureChoice::CloseWithoutSaving;
-        });
-        window.show();
+        qt::Application application(dialogs);
+        qt::Toolkit toolkit;
+        TAacMain window(toolkit, application);
+        window.Show();
+        QWidget& shown = *test::Native(window.Form());
         QApplication::processEvents();
         window.SetOutputDirCaption(out.string());
         window.SetCheckHideEncChecked(true);
@@ -176,7 +180,7 @@ int Main(int argc, char** argv) {
         window.BitrateBoxChange();
         const auto listFolder = [&](const fs::path& folder) {
             window.DirectoryListBox->SetDirectory(folder.string());
-            window.AddAllBtn->click();
+            test::Native(window.AddAllBtn)->click();
         };
 
         // (a) input latency while an encoder runs.
@@ -189,12 +193,12 @@ int Main(int argc, char** argv) {
         std::vector<QMouseEvent*> moves;
         const QPointF at(240, 100);
         for (int i = 0; i < kMoves; ++i) {
-            auto* move = new QMouseEvent(QEvent::MouseMove, at, window.mapToGlobal(at),
-                                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            auto* move = new QMouseEvent(QEvent::MouseMove, at, shown.mapToGlobal(at), Qt::NoButton,
+                                         Qt::NoButton, Qt::NoModifier);
             move->setTimestamp(static_cast<quint64>(i));
             moves.push_back(move);
         }
-        QWindow* handle = window.windowHandle();
+        QWindow* handle = shown.windowHandle();
         handle->installEventFilter(&timer);
         std::thread sender([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -321,7 +325,7 @@ int Main(int argc, char** argv) {
             "    the program's own processor time a file (medians): window %.1f us,"
             " spawn loop %.1f us\n",
             Percentile(windowCpu, 0.5) * 1000 / files, Percentile(loopCpu, 0.5) * 1000 / files);
-        window.close();
+        window.Close();
         failures += dialogs.errors;
     }
     fs::remove_all(root);

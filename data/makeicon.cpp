@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    const QImage icon = corvane::ProgramIconImage();
+    const QImage icon = corvane::qt::ProgramIconImage();
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < icon.width()) {

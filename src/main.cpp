@@ -1,5 +1,5 @@
-#include "window/program.h"
+#include "toolkit/qt/toolkit.h"
 
 int main(int argc, char** argv) {
-    return corvane::ProgramEntry(argc, argv);
+    return corvane::qt::Main(argc, argv);
 }

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "system/consolesink.h"
 
 namespace corvane {
 
@@ -49,5 +52,8 @@ public:
     // Reaps the child and frees what it held; returns its exit code.
     virtual int Release(ChildId child) = 0;
 };
+
+// The platform's child processes; `console` opens the console of a shown child.
+std::unique_ptr<EncoderProcesses> MakeEncoderProcesses(ConsoleFactory console);
 
 }  // namespace corvane

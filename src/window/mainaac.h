@@ -1,60 +1,55 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QStatusBar>
-#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "encoding/batchrun.h"
 #include "encoding/runner.h"
 #include "settings/aacconfig.h"
 #include "settings/settingscontrols.h"
-#include "system/posix/posixprocesses.h"
-#include "system/posix/volumes.h"
-#include "toolkit/qt/application.h"
-#include "toolkit/qt/combobox.h"
-#include "toolkit/qt/directorylistbox.h"
-#include "toolkit/qt/drivecombobox.h"
-#include "toolkit/qt/filelistbox.h"
-#include "toolkit/qt/folderdialog.h"
-#include "toolkit/qt/label.h"
-#include "toolkit/qt/launcherentry.h"
-#include "toolkit/qt/listbox.h"
-#include "toolkit/qt/pagecontrol.h"
-#include "toolkit/qt/panel.h"
-#include "toolkit/qt/savefailure.h"
-#include "toolkit/qt/speedbutton.h"
-#include "toolkit/qt/statusbar.h"
+#include "system/processes.h"
+#include "system/volumes.h"
+#include "window/application.h"
+#include "window/browsers.h"
+#include "window/controls.h"
+#include "window/description.h"
+#include "window/dialogs.h"
+#include "window/folderdialog.h"
+#include "window/namelist.h"
+#include "window/toolkit.h"
 
 namespace corvane {
 
-using TTabSheet = QWidget;
-
-// The main window. It owns its controls and, from its first showing to its
-// closing, the settings record; every handler runs inside one guard that shows
-// an error of the exception family with the standard error display.
-class TAacMain : public QWidget, public RunView, public SettingsControls, public RunnerHost {
-    Q_OBJECT
-
+// The main window. It is built from its description by a toolkit, owns its
+// controls and, from its first showing to its closing, the settings record;
+// every handler runs inside one guard that shows an error of the exception
+// family with the standard error display.
+class TAacMain : public RunView, public SettingsControls, public RunnerHost {
 public:
-    static constexpr const char* kCaption =
-        "Corvane v0.5 Frontend for AAC Encoder (Homboy & Tavrin/Quartex)";
+    static constexpr const char* kCaption = kMainForm.caption;
     static constexpr const char* kEmptyLastDirMessage =
         "The folder last shown is empty; the browsers stay at the working folder";
 
-    explicit TAacMain(TApplication& application,
-                      SaveFailurePrompt saveFailurePrompt = AskAfterSaveFailure,
-                      VolumeState& volumes = VolumeState::Process());
+    // Without a prompt, a failed save at closing asks through the application's boxes.
+    TAacMain(Toolkit& toolkit, TApplication& application, SaveFailurePrompt saveFailurePrompt = {},
+             VolumeState& volumes = VolumeState::Process());
     ~TAacMain() override;
     TAacMain(const TAacMain&) = delete;
     TAacMain& operator=(const TAacMain&) = delete;
 
-    // The window's font at `pixelSize`: "MS Sans Serif", or a sans-serif face
-    // of the same pixel height where that is missing.
-    static QFont WindowFont(int pixelSize);
+    TForm* Form() const { return form_.get(); }
+    // Makes the window visible; its first showing runs the show step.
+    void Show();
+    // Asks the window to close, as its close button does; true when it closed.
+    bool Close();
+
+    // The control the description names `name`; nullptr when there is none.
+    TControl* Control(std::string_view name) const;
 
     TStatusBar* StatusBar;
     TPageControl* PageControl;
@@ -62,51 +57,51 @@ public:
     TPanel* ButtonPanel;
     TTabSheet* Settings;
     TDirectoryListBox* DirectoryListBox;
-    QLabel* Label1;
-    QLabel* Label2;
+    TLabel* Label1;
+    TLabel* Label2;
     TFileListBox* FileListBox;
     TListBox* DestList;
     TDriveComboBox* DriveComboBox;
     TSpeedButton* AddFileBtn;
     TSpeedButton* AddAllBtn;
     TSpeedButton* RemoveBtn;
-    QLabel* Label3;
-    QLabel* Label4;
+    TLabel* Label3;
+    TLabel* Label4;
     TComboBox* BitrateBox;
     TComboBox* PriorityBox;
-    QLabel* Label5;
+    TLabel* Label5;
     TTabSheet* About;
     TPanel* Panel1;
-    QLabel* ProgramIcon;
-    QLabel* Label8;
-    QLabel* Label9;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label6;
-    QLabel* Label7;
-    QCheckBox* CheckMinimize;
-    QCheckBox* CheckHideEnc;
-    QCheckBox* CheckBeep;
+    TImage* ProgramIcon;
+    TLabel* Label8;
+    TLabel* Label9;
+    TLabel* Label10;
+    TLabel* Label11;
+    TLabel* Label6;
+    TLabel* Label7;
+    TCheckBox* CheckMinimize;
+    TCheckBox* CheckHideEnc;
+    TCheckBox* CheckBeep;
     TSpeedButton* RemoveAllBtn;
     TSpeedButton* EncodeBtn;
-    QLabel* Label12;
-    QLabel* Label13;
-    QLabel* Label14;
+    TLabel* Label12;
+    TLabel* Label13;
+    TLabel* Label14;
     TSpeedButton* KillEncode;
     TComboBox* EncoderBox;
-    QLabel* Label15;
-    QGroupBox* GroupBox1;
-    QGroupBox* GroupBox2;
+    TLabel* Label15;
+    TGroupBox* GroupBox1;
+    TGroupBox* GroupBox2;
     TSpeedButton* BrowseButton1;
     TSpeedButton* BrowseButton2;
     TLabel* HomeDir;
     TLabel* QuarDir;
     std::unique_ptr<TBrowseFolder> BrowseFolder;
-    QGroupBox* GroupBox3;
+    TGroupBox* GroupBox3;
     TSpeedButton* BrowseButton3;
     TLabel* OutputDir;
     // How many encoders a run keeps going at once; follows PriorityBox's lock.
-    QLabel* ParallelLabel;
+    TLabel* ParallelLabel;
     TComboBox* ParallelBox;
 
     void DriveComboBoxChange();
@@ -128,7 +123,7 @@ public:
     void BrowseButton3Click();
 
     RunOutcome RunEncoder(const EncoderLaunch& launch) override;
-    EncoderProcesses& Processes() override { return processes_; }
+    EncoderProcesses& Processes() override { return *processes_; }
     RunnerHost& Host() override { return *this; }
     void MarkEntry(int position, const EntryMark& mark) override;
     void ShowProgress(const RunProgress& progress) override;
@@ -138,7 +133,7 @@ public:
     // The settings record; null before the first showing and after closing.
     TAacCfg* SettingsRecord() const { return AacCfg.get(); }
     bool RunInProgress() const { return batch_ != nullptr && batch_->Running(); }
-    QWidget* LockedWidget(LockedControl control) const;
+    TControl* LockedControlOf(LockedControl control) const;
 
     // RunView
     int EncodeListCount() const override;
@@ -178,20 +173,16 @@ public:
                               std::chrono::milliseconds timeout) override;
     bool AbortRequested() const override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    void BuildCorvanePage();
-    void BuildSettingsPage();
-    void BuildAboutPage();
-    void BuildButtonPanel();
-    void SetTabOrders();
+    void Build(Toolkit& toolkit, VolumeState& volumes);
+    template <typename T>
+    T* Bind(std::string_view name) const;
     void WireEvents();
-    // Connects `handler` to the clicks of `button`, inside the guard.
-    void OnClick(TSpeedButton* button, void (TAacMain::*handler)());
+    // `handler` wrapped in the guard.
+    std::function<void()> Guarded(void (TAacMain::*handler)());
     void Guard(const std::function<void()>& action);
+    void OnShow();
+    bool OnClose();
 
     void MakeRecord();
     void SelectStoredEntries();
@@ -202,10 +193,17 @@ private:
 
     TApplication& application_;
     SaveFailurePrompt saveFailurePrompt_;
-    PosixEncoderProcesses processes_;
-    LauncherEntry launcher_;
+    std::unique_ptr<EncoderProcesses> processes_;
     std::unique_ptr<BatchRun> batch_;
     bool shown_ = false;
+    // The lists and browsers over their native controls; they go after the
+    // window, which takes the native controls with it.
+    std::unique_ptr<TDirectoryListBox> directoryListBox_;
+    std::unique_ptr<TFileListBox> fileListBox_;
+    std::unique_ptr<TListBox> destList_;
+    std::unique_ptr<TDriveComboBox> driveComboBox_;
+    std::map<std::string, TControl*, std::less<>> controls_;
+    std::unique_ptr<TForm> form_;
 };
 
 // The one main window, from its creation to its destruction.

@@ -9,9 +9,8 @@ void TAacMain::Guard(const std::function<void()>& action) {
     RunGuarded(application_, action);
 }
 
-void TAacMain::OnClick(TSpeedButton* button, void (TAacMain::*handler)()) {
-    connect(button, &QAbstractButton::clicked, this,
-            [this, handler] { Guard([=, this] { (this->*handler)(); }); });
+std::function<void()> TAacMain::Guarded(void (TAacMain::*handler)()) {
+    return [this, handler] { Guard([this, handler] { (this->*handler)(); }); };
 }
 
 void TAacMain::WireEvents() {
@@ -26,24 +25,23 @@ void TAacMain::WireEvents() {
     FileListBox->SetOnDblClick([this] { FileListBoxDblClick(); });
     DestList->SetOnDblClick([this] { RemoveBtnClick(); });
 
-    OnClick(AddFileBtn, &TAacMain::FileListBoxDblClick);
-    OnClick(AddAllBtn, &TAacMain::AddAllBtnClick);
-    OnClick(EncodeBtn, &TAacMain::EncodeBtnClick);
-    OnClick(RemoveBtn, &TAacMain::RemoveBtnClick);
-    OnClick(RemoveAllBtn, &TAacMain::RemoveAllBtnClick);
-    OnClick(KillEncode, &TAacMain::KillEncodeClick);
-    OnClick(BrowseButton1, &TAacMain::BrowseButton1Click);
-    OnClick(BrowseButton2, &TAacMain::BrowseButton2Click);
-    OnClick(BrowseButton3, &TAacMain::BrowseButton3Click);
+    AddFileBtn->SetOnClick(Guarded(&TAacMain::FileListBoxDblClick));
+    AddAllBtn->SetOnClick(Guarded(&TAacMain::AddAllBtnClick));
+    EncodeBtn->SetOnClick(Guarded(&TAacMain::EncodeBtnClick));
+    RemoveBtn->SetOnClick(Guarded(&TAacMain::RemoveBtnClick));
+    RemoveAllBtn->SetOnClick(Guarded(&TAacMain::RemoveAllBtnClick));
+    KillEncode->SetOnClick(Guarded(&TAacMain::KillEncodeClick));
+    BrowseButton1->SetOnClick(Guarded(&TAacMain::BrowseButton1Click));
+    BrowseButton2->SetOnClick(Guarded(&TAacMain::BrowseButton2Click));
+    BrowseButton3->SetOnClick(Guarded(&TAacMain::BrowseButton3Click));
 
-    connect(BitrateBox, &TComboBox::Change, this,
-            [this] { Guard([this] { BitrateBoxChange(); }); });
-    connect(PriorityBox, &TComboBox::Change, this,
-            [this] { Guard([this] { PriorityBoxChange(); }); });
-    connect(ParallelBox, &TComboBox::Change, this,
-            [this] { Guard([this] { ParallelBoxChange(); }); });
-    connect(EncoderBox, &TComboBox::Change, this,
-            [this] { Guard([this] { EncoderBoxChange(); }); });
+    BitrateBox->SetOnChange(Guarded(&TAacMain::BitrateBoxChange));
+    PriorityBox->SetOnChange(Guarded(&TAacMain::PriorityBoxChange));
+    ParallelBox->SetOnChange(Guarded(&TAacMain::ParallelBoxChange));
+    EncoderBox->SetOnChange(Guarded(&TAacMain::EncoderBoxChange));
+
+    form_->SetOnShow([this] { OnShow(); });
+    form_->SetOnClose([this] { return OnClose(); });
 }
 
 void TAacMain::DriveComboBoxChange() {
@@ -88,7 +86,7 @@ void TAacMain::EncodeBtnClick() {
     }
     batch_->EncodeBtnClick();
     if (batch_->ClosePending()) {
-        close();
+        Close();
     }
 }
 
@@ -139,7 +137,7 @@ void TAacMain::EncoderBoxChange() {
 }
 
 void TAacMain::BrowseFor(TLabel* label) {
-    if (BrowseFolder->Execute(this)) {
+    if (BrowseFolder->Execute(form_.get())) {
         label->SetCaption(BrowseFolder->Directory());
     }
 }
@@ -157,14 +155,14 @@ void TAacMain::BrowseButton3Click() {
 }
 
 RunOutcome TAacMain::RunEncoder(const EncoderLaunch& launch) {
-    return RunEncoderProcess(launch, processes_, *this);
+    return RunEncoderProcess(launch, *processes_, *this);
 }
 
 void TAacMain::ToggleControls() {
     corvane::ToggleControls(static_cast<RunView&>(*this));
 }
 
-QWidget* TAacMain::LockedWidget(LockedControl control) const {
+TControl* TAacMain::LockedControlOf(LockedControl control) const {
     switch (control) {
         case LockedControl::AddAllBtn:
             return AddAllBtn;
@@ -183,17 +181,17 @@ QWidget* TAacMain::LockedWidget(LockedControl control) const {
         case LockedControl::BitrateBox:
             return BitrateBox;
         case LockedControl::DestList:
-            return DestList;
+            return &DestList->View();
         case LockedControl::DirectoryListBox:
-            return DirectoryListBox;
+            return &DirectoryListBox->View();
         case LockedControl::DriveComboBox:
-            return DriveComboBox;
+            return &DriveComboBox->View();
         case LockedControl::EncodeBtn:
             return EncodeBtn;
         case LockedControl::EncoderBox:
             return EncoderBox;
         case LockedControl::FileListBox:
-            return FileListBox;
+            return &FileListBox->View();
         case LockedControl::PriorityBox:
             return PriorityBox;
         case LockedControl::RemoveBtn:
@@ -237,39 +235,39 @@ int32_t TAacMain::BitrateItemIndex() const {
 }
 
 bool TAacMain::CheckMinimizeChecked() const {
-    return CheckMinimize->isChecked();
+    return CheckMinimize->Checked();
 }
 
 bool TAacMain::CheckHideEncChecked() const {
-    return CheckHideEnc->isChecked();
+    return CheckHideEnc->Checked();
 }
 
 bool TAacMain::CheckBeepChecked() const {
-    return CheckBeep->isChecked();
+    return CheckBeep->Checked();
 }
 
 void TAacMain::ShowButton(RunButton button) {
-    if (button == RunButton::EncodeBtn && EncodeBtn->isHidden()) {
+    if (button == RunButton::EncodeBtn && !EncodeBtn->Visible()) {
         // The two buttons share one place: input that reached the window while
         // Stop stood there is handled before the start button takes it, so a
         // click aimed at Stop never starts a run.
         application_.ProcessMessages();
     }
-    (button == RunButton::EncodeBtn ? EncodeBtn : KillEncode)->show();
+    (button == RunButton::EncodeBtn ? EncodeBtn : KillEncode)->SetVisible(true);
 }
 
 void TAacMain::HideButton(RunButton button) {
-    (button == RunButton::EncodeBtn ? EncodeBtn : KillEncode)->hide();
+    (button == RunButton::EncodeBtn ? EncodeBtn : KillEncode)->SetVisible(false);
 }
 
 bool TAacMain::ControlEnabled(LockedControl control) const {
-    return !LockedWidget(control)->testAttribute(Qt::WA_Disabled);
+    return LockedControlOf(control)->Enabled();
 }
 
 void TAacMain::SetControlEnabled(LockedControl control, bool enabled) {
-    LockedWidget(control)->setEnabled(enabled);
+    LockedControlOf(control)->SetEnabled(enabled);
     if (control == LockedControl::PriorityBox) {
-        ParallelBox->setEnabled(enabled);
+        ParallelBox->SetEnabled(enabled);
     }
 }
 
@@ -279,20 +277,21 @@ void TAacMain::MarkEntry(int position, const EntryMark& mark) {
 
 void TAacMain::ShowProgress(const RunProgress& progress) {
     StatusBar->ShowProgress(static_cast<int>(progress.Ended()), static_cast<int>(progress.Total()),
-                            QString::fromStdString(progress.Text()));
+                            progress.Text());
     const double fraction = progress.Total() == 0 ? 0.0
                                                   : static_cast<double>(progress.Ended()) /
                                                         static_cast<double>(progress.Total());
-    launcher_.SetProgress(fraction, static_cast<int64_t>(progress.Total() - progress.Ended()));
+    application_.ShowTaskbarProgress(fraction,
+                                     static_cast<int64_t>(progress.Total() - progress.Ended()));
 }
 
 void TAacMain::HideProgress() {
     StatusBar->HideProgress();
-    launcher_.Clear();
+    application_.HideTaskbarProgress();
 }
 
 void TAacMain::SetStatusText(const std::string& text) {
-    StatusBar->SetSimpleText(NameListBox::ShownText(text));
+    StatusBar->SetSimpleText(text);
 }
 
 std::string TAacMain::ApplicationTitle() const {
@@ -336,15 +335,15 @@ void TAacMain::SetOutputDirCaption(const std::string& caption) {
 }
 
 void TAacMain::SetCheckMinimizeChecked(bool checked) {
-    CheckMinimize->setChecked(checked);
+    CheckMinimize->SetChecked(checked);
 }
 
 void TAacMain::SetCheckBeepChecked(bool checked) {
-    CheckBeep->setChecked(checked);
+    CheckBeep->SetChecked(checked);
 }
 
 void TAacMain::SetCheckHideEncChecked(bool checked) {
-    CheckHideEnc->setChecked(checked);
+    CheckHideEnc->SetChecked(checked);
 }
 
 void TAacMain::WaitHandlingMessages(std::span<const EndNotice> notices,

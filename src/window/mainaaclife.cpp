@@ -1,15 +1,12 @@
-#include <QCloseEvent>
-#include <QShowEvent>
-#include <algorithm>
-
 #include "window/mainaac.h"
+
+#include <algorithm>
 
 namespace corvane {
 
-void TAacMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Restoring from the minimized state shows the window again; only the
-    // first showing runs the show step.
+// Restoring from the minimized state shows the window again; only the first
+// showing runs the show step.
+void TAacMain::OnShow() {
     if (shown_) {
         return;
     }
@@ -17,16 +14,15 @@ void TAacMain::showEvent(QShowEvent* event) {
     Guard([this] { FormShow(); });
 }
 
-void TAacMain::closeEvent(QCloseEvent* event) {
-    // A close during a run acts as Stop; the window closes once the run has
-    // unwound (EncodeBtnClick), so the record outlives every use by the run.
+// A close during a run acts as Stop; the window closes once the run has
+// unwound (EncodeBtnClick), so the record outlives every use by the run.
+bool TAacMain::OnClose() {
     if (batch_ != nullptr && batch_->Running()) {
         batch_->RequestClose();
-        event->ignore();
-        return;
+        return false;
     }
     Guard([this] { FormClose(); });
-    event->accept();
+    return true;
 }
 
 // After a record that failed to come into being, the window goes on with one
@@ -53,7 +49,7 @@ void TAacMain::SelectStoredEntries() {
     EncoderBox->SetItemIndex(AacCfg->Encoder);
     PriorityBox->SetItemIndex(AacCfg->PriorityIndex);
     // A count stored on a machine with more processors shows as the most this one offers.
-    ParallelBox->SetItemIndex(std::min(AacCfg->Parallel, ParallelBox->count()) - 1);
+    ParallelBox->SetItemIndex(std::min(AacCfg->Parallel, ParallelBox->ItemCount()) - 1);
 }
 
 // Setting the drive runs the change chain, which rewrites LastDir; the stored

@@ -18,13 +18,15 @@
 #include <vector>
 
 #include "encoding/commandline.h"
-#include "toolkit/qt/application.h"
-#include "system/posix/childprocess.h"
-#include "toolkit/qt/recordingdialogs.h"
 #include "settings/choices.h"
 #include "support/audiofiles.h"
 #include "support/testsupport.h"
+#include "system/posix/childprocess.h"
+#include "toolkit/qt/application.h"
+#include "toolkit/qt/native.h"
+#include "toolkit/qt/toolkit.h"
 #include "window/mainaac.h"
+#include "window/recordingdialogs.h"
 
 namespace corvane {
 namespace {
@@ -127,18 +129,18 @@ long long ReadSoFar(pid_t pid, const std::string& path) {
 class EndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        window_ = std::make_unique<TAacMain>(application_,
+        window_ = std::make_unique<TAacMain>(toolkit_, application_,
                                              [this](const std::string& text, const std::string&) {
                                                  saveFailure_ = text;
                                                  return SaveFailureChoice::CloseWithoutSaving;
                                              });
-        window_->show();
+        window_->Show();
         QApplication::processEvents();
         ASSERT_NE(window_->SettingsRecord(), nullptr);
     }
 
     void TearDown() override {
-        window_->close();
+        window_->Close();
         EXPECT_EQ(saveFailure_, "");
     }
 
@@ -155,24 +157,26 @@ protected:
 
     // Add All, then the start button; the run has ended when the click returns.
     void AddAllAndStart() {
-        window_->AddAllBtn->click();
+        test::Native(window_->AddAllBtn)->click();
         ASSERT_GT(window_->DestList->Count(), 0);
-        window_->EncodeBtn->click();
+        test::Native(window_->EncodeBtn)->click();
         EXPECT_FALSE(window_->RunInProgress());
     }
 
-    std::string Status() const { return window_->StatusBar->SimpleText().toStdString(); }
+    std::string Status() const { return window_->StatusBar->SimpleText(); }
 
     void ExpectIdle() const {
-        EXPECT_TRUE(window_->EncodeBtn->isVisible());
-        EXPECT_FALSE(window_->KillEncode->isVisible());
+        EXPECT_TRUE(test::Native(window_->EncodeBtn)->isVisible());
+        EXPECT_FALSE(test::Native(window_->KillEncode)->isVisible());
         for (LockedControl control : kLockList) {
-            EXPECT_TRUE(window_->LockedWidget(control)->isEnabled()) << static_cast<int>(control);
+            EXPECT_TRUE(test::Native(window_->LockedControlOf(control))->isEnabled())
+                << static_cast<int>(control);
         }
     }
 
     test::RecordingDialogs dialogs_;
-    TApplication application_{dialogs_};
+    qt::Application application_{dialogs_};
+    qt::Toolkit toolkit_;
     TempDir music_;
     test::ScopedCurrentDirectory keepDirectory_;
     std::string saveFailure_;
@@ -302,7 +306,7 @@ TEST_F(EndToEndTest, StopInTheMiddleOfALongFileEndsTheEncoderAndItsFfmpeg) {
         }
         if (stoppedInTime || std::chrono::steady_clock::now() > deadline) {
             stopper.stop();
-            window_->KillEncode->click();
+            test::Native(window_->KillEncode)->click();
         }
     });
     stopper.start();

@@ -59,4 +59,8 @@ int PosixEncoderProcesses::Release(ChildId child) {
     return exitCode;
 }
 
+std::unique_ptr<EncoderProcesses> MakeEncoderProcesses(ConsoleFactory console) {
+    return std::make_unique<PosixEncoderProcesses>(std::move(console));
+}
+
 }  // namespace corvane

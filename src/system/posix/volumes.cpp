@@ -28,11 +28,6 @@ constexpr std::string_view kPseudoFileSystems[] = {
     "ramfs",           "rpc_pipefs",  "securityfs",  "selinuxfs", "squashfs",
     "sysfs",           "tracefs"};
 
-bool AtOrBelow(std::string_view path, std::string_view folder) {
-    return path == folder ||
-           (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/');
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -134,11 +129,11 @@ bool IsUserVolume(std::string_view fileSystem, std::string_view mountPoint) {
         std::end(kPseudoFileSystems)) {
         return false;
     }
-    if (AtOrBelow(mountPoint, "/proc") || AtOrBelow(mountPoint, "/sys") ||
-        AtOrBelow(mountPoint, "/dev")) {
+    if (PathAtOrBelow(mountPoint, "/proc") || PathAtOrBelow(mountPoint, "/sys") ||
+        PathAtOrBelow(mountPoint, "/dev")) {
         return false;
     }
-    return !(fileSystem == "tmpfs" && AtOrBelow(mountPoint, "/run"));
+    return !(fileSystem == "tmpfs" && PathAtOrBelow(mountPoint, "/run"));
 }
 
 std::vector<Volume> ParseMountInfo(std::string_view text) {
@@ -218,47 +213,7 @@ std::vector<Volume> ReadMountedVolumes(const std::string& mountInfoPath,
     return result;
 }
 
-std::string VolumeText(const Volume& volume) {
-    if (volume.label.empty()) {
-        return volume.mountPoint;
-    }
-    return volume.mountPoint + " [" + volume.label + "]";
-}
-
-std::string MountPointOf(const std::vector<std::string>& mountPoints, std::string_view path) {
-    if (path.empty() || path.front() != '/') {
-        return {};
-    }
-    const std::string* best = nullptr;
-    for (const std::string& mountPoint : mountPoints) {
-        const bool holds = mountPoint == "/" || AtOrBelow(path, mountPoint);
-        if (holds && (best == nullptr || mountPoint.size() > best->size())) {
-            best = &mountPoint;
-        }
-    }
-    return best == nullptr ? std::string() : *best;
-}
-
 VolumeState::VolumeState() : VolumeState(ReadMountedVolumes()) {}
-
-VolumeState::VolumeState(std::vector<Volume> volumes) : volumes_(std::move(volumes)) {
-    mountPoints_.reserve(volumes_.size());
-    for (const Volume& volume : volumes_) {
-        mountPoints_.push_back(volume.mountPoint);
-    }
-    if (const auto current = CurrentDirectory()) {
-        NoteEntered(*current);
-    }
-}
-
-std::string VolumeState::DriveOf(std::string_view path) const {
-    return MountPointOf(mountPoints_, path);
-}
-
-std::string VolumeState::CurrentFolderOn(const std::string& drive) const {
-    const auto entered = lastEntered_.find(drive);
-    return entered == lastEntered_.end() ? drive : entered->second;
-}
 
 std::string VolumeState::Enter(const std::string& path) {
     // Opening for reading first refuses a folder that could be entered but not
@@ -281,33 +236,6 @@ std::string VolumeState::Enter(const std::string& path) {
     }
     NoteEntered(*folder);
     return *folder;
-}
-
-VolumeState::WavFilesOffer VolumeState::OfferWavFiles(const std::string& folder,
-                                                      std::vector<std::string> names) {
-    offered_ = Offered{folder, std::move(names)};
-    return WavFilesOffer(*this);
-}
-
-std::optional<std::vector<std::string>> VolumeState::TakeWavFiles(const std::string& folder) {
-    if (!offered_ || offered_->folder != folder) {
-        return std::nullopt;
-    }
-    std::vector<std::string> names = std::move(offered_->names);
-    offered_.reset();
-    return names;
-}
-
-void VolumeState::NoteEntered(const std::string& folder) {
-    const std::string drive = DriveOf(folder);
-    if (!drive.empty()) {
-        lastEntered_[drive] = folder;
-    }
-}
-
-VolumeState& VolumeState::Process() {
-    static VolumeState state;
-    return state;
 }
 
 }  // namespace corvane

@@ -138,4 +138,9 @@ int Win32EncoderProcesses::Release(ChildId child) {
     return known ? static_cast<int>(exitCode) : -1;
 }
 
+// Windows gives a shown child a console window of its own.
+std::unique_ptr<EncoderProcesses> MakeEncoderProcesses(ConsoleFactory) {
+    return std::make_unique<Win32EncoderProcesses>();
+}
+
 }  // namespace corvane

@@ -12,27 +12,27 @@
 #include <vector>
 
 #include "system/posix/childprocess.h"
-#include "system/registry.h"
+#include "window/controls.h"
 
-namespace corvane {
+namespace corvane::qt {
 
-TApplication::TApplication(Dialogs& dialogs)
-    : dialogs_(dialogs), titleShower_([this] { ShowTitle(); }) {}
+Application::Application(Dialogs& dialogs)
+    : TApplication(dialogs), titleShower_([this] { ShowTitle(); }) {}
 
-std::string TApplication::Title() const {
+std::string Application::Title() const {
     if (titleGiven_) {
         return title_;
     }
     return QGuiApplication::applicationDisplayName().toStdString();
 }
 
-void TApplication::SetTitle(const std::string& title) {
+void Application::SetTitle(const std::string& title) {
     title_ = title;
     titleGiven_ = true;
     titleShower_.Request();
 }
 
-void TApplication::ShowTitle() {
+void Application::ShowTitle() {
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title_));
     if (mainWindow_ == nullptr) {
         return;
@@ -44,17 +44,25 @@ void TApplication::ShowTitle() {
     mainWindow_->setWindowTitle(caption);
 }
 
-void TApplication::SetMainWindow(QWidget* window) {
+void Application::SetMainForm(TForm* form) {
+    SetMainWindow(dynamic_cast<QWidget*>(form));
+}
+
+TForm* Application::MainForm() const {
+    return dynamic_cast<TForm*>(mainWindow_.data());
+}
+
+void Application::SetMainWindow(QWidget* window) {
     mainWindow_ = window;
 }
 
-void TApplication::Minimize() {
+void Application::Minimize() {
     if (mainWindow_ != nullptr) {
         mainWindow_->setWindowState(mainWindow_->windowState() | Qt::WindowMinimized);
     }
 }
 
-void TApplication::Restore() {
+void Application::Restore() {
     if (!IsMinimized()) {
         return;
     }
@@ -65,18 +73,18 @@ void TApplication::Restore() {
     mainWindow_->activateWindow();
 }
 
-bool TApplication::IsMinimized() const {
+bool Application::IsMinimized() const {
     return mainWindow_ != nullptr && mainWindow_->isMinimized();
 }
 
-void TApplication::ProcessMessages() {
+void Application::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents,
                                     static_cast<int>(kMessageBudget.count()));
 }
 
-void TApplication::WaitHandlingMessages(std::span<const int> descriptors,
-                                        std::chrono::milliseconds timeout,
-                                        const std::function<bool()>& stop) {
+void Application::WaitHandlingMessages(std::span<const EndNotice> descriptors,
+                                       std::chrono::milliseconds timeout,
+                                       const std::function<bool()>& stop) {
     QEventLoop loop;
     bool over = false;
     const auto end = [&over, &loop] {
@@ -121,18 +129,24 @@ void TApplication::WaitHandlingMessages(std::span<const int> descriptors,
     ProcessMessages();
 }
 
-void TApplication::MessageBox(const std::string& text) {
-    dialogs_.MessageBox(text, kMessageBoxCaption);
+void Application::Post(std::function<void()> action) {
+    QTimer::singleShot(0, qApp, std::move(action));
 }
 
-void TApplication::ShowError(const Exception& error) {
-    // A refused store write keeps its standard message; the file and the cause
-    // follow it so the user knows what to fix.
-    dialogs_.ErrorBox(ErrorDisplayTextWithDetail(error), Title());
+void Application::Run() {
+    QApplication::exec();
 }
 
-void TApplication::Beep() {
+void Application::Beep() {
     QApplication::beep();
 }
 
-}  // namespace corvane
+void Application::ShowTaskbarProgress(double fraction, int64_t count) {
+    launcher_.SetProgress(fraction, count);
+}
+
+void Application::HideTaskbarProgress() {
+    launcher_.Clear();
+}
+
+}  // namespace corvane::qt

@@ -2,11 +2,17 @@
 
 #include <QLineEdit>
 
-namespace corvane {
+namespace corvane::qt {
 
-TComboBox::TComboBox(Style style, QWidget* parent) : QComboBox(parent), style_(style) {
+ComboBox::ComboBox(Style style, QWidget* parent)
+    : QComboBox(parent), WidgetControl(this), style_(style) {
     setEditable(style == Style::DropDown);
-    connect(this, &QComboBox::activated, this, &TComboBox::Change);
+    connect(this, &QComboBox::activated, this, &ComboBox::Change);
+    connect(this, &ComboBox::Change, this, [this] {
+        if (onChange_) {
+            onChange_();
+        }
+    });
     if (style != Style::DropDown) {
         return;
     }
@@ -18,22 +24,22 @@ TComboBox::TComboBox(Style style, QWidget* parent) : QComboBox(parent), style_(s
     QLineEdit* edit = lineEdit();
     disconnect(edit, &QLineEdit::returnPressed, this, nullptr);
     disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
-    connect(edit, &QLineEdit::textEdited, this, &TComboBox::TextEdited);
+    connect(edit, &QLineEdit::textEdited, this, &ComboBox::TextEdited);
 }
 
-void TComboBox::SetItemIndex(int index) {
+void ComboBox::SetItemIndex(int index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
 
-std::string TComboBox::Text() const {
+std::string ComboBox::Text() const {
     return currentText().toStdString();
 }
 
-void TComboBox::AddItem(const std::string& text) {
+void ComboBox::AddItem(const std::string& text) {
     addItem(QString::fromStdString(text));
 }
 
-void TComboBox::TextEdited() {
+void ComboBox::TextEdited() {
     if (currentIndex() != -1) {
         // Clearing the index also clears the field; the typed text goes back.
         QLineEdit* edit = lineEdit();
@@ -46,4 +52,4 @@ void TComboBox::TextEdited() {
     emit Change();
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -6,7 +6,7 @@
 #include <QSocketNotifier>
 #include <QTextCursor>
 
-namespace corvane {
+namespace corvane::qt {
 
 namespace {
 
@@ -141,4 +141,4 @@ ConsoleFactory ConsoleWindowFactory() {
     };
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -8,7 +8,7 @@
 
 #include "system/consolesink.h"
 
-namespace corvane {
+namespace corvane::qt {
 
 // The console of one shown encoder: a plain top-level read-only text window
 // titled with the command line, shown when created and closed when destroyed.
@@ -47,4 +47,4 @@ private:
 // Makes a ConsoleWindow for each shown child.
 ConsoleFactory ConsoleWindowFactory();
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -1,10 +1,13 @@
 #include "toolkit/qt/dialogs.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "toolkit/qt/folderpicker.h"
+#include "window/controls.h"
 
-namespace corvane {
+namespace corvane::qt {
 
 namespace {
 
@@ -26,9 +29,9 @@ public:
         ShowBox(QMessageBox::Critical, text, caption);
     }
 
-    std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
+    std::optional<std::string> ChooseFolder(TForm* owner, const std::string& title,
                                             const std::string& preselect) override {
-        FolderPicker picker(owner, QString::fromUtf8(title));
+        FolderPicker picker(dynamic_cast<QWidget*>(owner), QString::fromUtf8(title));
         picker.setWindowModality(Qt::ApplicationModal);
         if (!preselect.empty()) {
             picker.SelectFolder(preselect);
@@ -37,6 +40,23 @@ public:
             return std::nullopt;
         }
         return picker.SelectedFolder();
+    }
+
+    SaveFailureChoice AskAfterSaveFailure(const std::string& text,
+                                          const std::string& caption) override {
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(caption),
+                        QString::fromUtf8(text + "\n\n" + kNotStoredText), QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::ApplicationModal);
+        QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+        QPushButton* close =
+            box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(close);
+        box.exec();
+        return box.clickedButton() == retry ? SaveFailureChoice::Retry
+                                            : SaveFailureChoice::CloseWithoutSaving;
     }
 };
 
@@ -47,9 +67,4 @@ Dialogs& SystemDialogs() {
     return dialogs;
 }
 
-DialogPosition FolderDialogPosition(int ownerLeft, int ownerTop, int ownerWidth, int ownerHeight,
-                                    int dialogWidth) {
-    return {ownerLeft + (ownerWidth - dialogWidth) / 2, ownerTop + ownerHeight / 4};
-}
-
-}  // namespace corvane
+}  // namespace corvane::qt

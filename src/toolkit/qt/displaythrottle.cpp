@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvane {
+namespace corvane::qt {
 
 DisplayThrottle::DisplayThrottle(std::function<void()> show) : show_(std::move(show)) {
     timer_.setSingleShot(true);
@@ -20,4 +20,4 @@ void DisplayThrottle::Request() {
     timer_.start(static_cast<int>(std::max<qint64>(0, kFrame.count() - since)));
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <functional>
 
-namespace corvane {
+namespace corvane::qt {
 
 // Brings a changing text to the screen from the event loop at most once a
 // frame, the newest text each time: a run of short files changes the status
@@ -29,4 +29,4 @@ private:
     QElapsedTimer lastShown_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "toolkit/qt/dialogs.h"
 #include "system/folderlisting.h"
+#include "toolkit/qt/dialogs.h"
 
-namespace corvane {
+namespace corvane::qt {
 
 struct FolderTreeModel::Node {
     std::string name;
@@ -232,4 +232,4 @@ void FolderPicker::showEvent(QShowEvent* event) {
     move(at.x, at.y);
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

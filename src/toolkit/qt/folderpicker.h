@@ -12,7 +12,7 @@ class QDialogButtonBox;
 class QLabel;
 class QTreeView;
 
-namespace corvane {
+namespace corvane::qt {
 
 // The folders below the root "/", each listed when it is first opened. Names
 // and paths are bytes, as the file system gives them; the shown text decodes
@@ -81,4 +81,4 @@ private:
     QDialogButtonBox* buttons_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::qt

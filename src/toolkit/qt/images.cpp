@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace corvane {
+namespace corvane::qt {
 
 namespace {
 
@@ -269,4 +269,4 @@ QIcon ProgramIcon() {
     return QIcon(QPixmap::fromImage(ProgramIconImage()));
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QRgb>
 
-namespace corvane {
+namespace corvane::qt {
 
 // The button glyphs, drawn when asked for: each holds two images of equal size
 // side by side (normal left, disabled right), 8 bits per pixel with the
@@ -30,4 +30,4 @@ QList<QRgb> GlyphPalette();
 // The 16 colours of the classic VGA palette.
 QList<QRgb> IconPalette();
 
-}  // namespace corvane
+}  // namespace corvane::qt

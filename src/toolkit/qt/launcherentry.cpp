@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <algorithm>
 
-namespace corvane {
+namespace corvane::qt {
 
 LauncherEntry::LauncherEntry(std::string desktopFile)
     : appUri_("application://" + std::move(desktopFile)) {}
@@ -33,4 +33,4 @@ void LauncherEntry::Send(double fraction, int64_t count, bool visible) {
     bus.send(signal);
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace corvane {
+namespace corvane::qt {
 
 // The program's entry in the desktop's taskbar or dock, as KDE Plasma and the
 // GNOME docks show it: a progress bar and a count, set through the
@@ -28,4 +28,4 @@ private:
     std::string appUri_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::qt

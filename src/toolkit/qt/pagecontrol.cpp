@@ -5,7 +5,7 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <algorithm>
 
-namespace corvane {
+namespace corvane::qt {
 
 namespace {
 // The tabs overlap the frame's top edge, as the selected tab joins its page.
@@ -13,8 +13,11 @@ constexpr int kTabOverlap = 2;
 constexpr int kTabIndent = 2;
 }  // namespace
 
-TPageControl::TPageControl(QWidget* parent)
-    : QWidget(parent), tabs_(new QTabBar(this)), pages_(new QStackedWidget(this)) {
+PageControl::PageControl(QWidget* parent)
+    : QWidget(parent),
+      WidgetControl(this),
+      tabs_(new QTabBar(this)),
+      pages_(new QStackedWidget(this)) {
     tabs_->setDrawBase(false);
     tabs_->setExpanding(false);
     tabs_->setUsesScrollButtons(false);
@@ -23,44 +26,44 @@ TPageControl::TPageControl(QWidget* parent)
     PlaceChildren();
 }
 
-void TPageControl::AddPage(QWidget* page, const QString& caption) {
+void PageControl::AddPage(QWidget* page, const QString& caption) {
     pages_->addWidget(page);
     page->setAutoFillBackground(true);
     tabs_->addTab(caption);
     PlaceChildren();
 }
 
-int TPageControl::PageCount() const {
+int PageControl::PageCount() const {
     return pages_->count();
 }
 
-QWidget* TPageControl::Page(int index) const {
+QWidget* PageControl::Page(int index) const {
     return pages_->widget(index);
 }
 
-int TPageControl::ActivePageIndex() const {
+int PageControl::ActivePageIndex() const {
     return pages_->currentIndex();
 }
 
-QWidget* TPageControl::ActivePage() const {
+QWidget* PageControl::ActivePage() const {
     return pages_->currentWidget();
 }
 
-void TPageControl::SetActivePageIndex(int index) {
+void PageControl::SetActivePageIndex(int index) {
     tabs_->setCurrentIndex(index);
     pages_->setCurrentIndex(index);
 }
 
-QRect TPageControl::PageRect() const {
+QRect PageControl::PageRect() const {
     return QRect(kFrame, kTabRow, width() - 2 * kFrame, height() - kTabRow - kFrame);
 }
 
-void TPageControl::resizeEvent(QResizeEvent* event) {
+void PageControl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceChildren();
 }
 
-void TPageControl::paintEvent(QPaintEvent* /*event*/) {
+void PageControl::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
@@ -72,7 +75,7 @@ void TPageControl::paintEvent(QPaintEvent* /*event*/) {
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
 }
 
-void TPageControl::PlaceChildren() {
+void PageControl::PlaceChildren() {
     const int tabWidth = std::min(tabs_->sizeHint().width(), width() - 2 * kTabIndent);
     tabs_->setGeometry(kTabIndent, 0, std::max(tabWidth, 0), kTabRow);
     pages_->setGeometry(PageRect());
@@ -82,4 +85,4 @@ void TPageControl::PlaceChildren() {
     }
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -2,16 +2,18 @@
 
 #include <QFrame>
 
-namespace corvane {
+#include "toolkit/qt/widgetcontrol.h"
+#include "window/controls.h"
+#include "window/description.h"
+
+namespace corvane::qt {
 
 // A panel with an outer and an inner bevel of one pixel each.
-class TPanel : public QFrame {
+class Panel : public QFrame, public WidgetControl<TPanel> {
     Q_OBJECT
 
 public:
-    enum class Bevel { Raised, Lowered };
-
-    TPanel(Bevel outer, Bevel inner, QWidget* parent = nullptr);
+    Panel(Bevel outer, Bevel inner, QWidget* parent = nullptr);
 
     Bevel Outer() const { return outer_; }
     Bevel Inner() const { return inner_; }
@@ -24,4 +26,4 @@ private:
     Bevel inner_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -6,7 +6,7 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
-namespace corvane {
+namespace corvane::qt {
 
 namespace {
 
@@ -14,18 +14,23 @@ constexpr int kGlyphCaptionSpacing = 4;
 
 }  // namespace
 
-TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
+SpeedButton::SpeedButton(QWidget* parent) : QAbstractButton(parent), WidgetControl(this) {
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (onClick_) {
+            onClick_();
+        }
+    });
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     UpdateHint();
 }
 
-void TSpeedButton::SetFlat(bool flat) {
+void SpeedButton::SetFlat(bool flat) {
     flat_ = flat;
     update();
 }
 
-QPixmap TSpeedButton::TransparentImage(const QImage& image) {
+QPixmap SpeedButton::TransparentImage(const QImage& image) {
     QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull()) {
         return {};
@@ -42,7 +47,7 @@ QPixmap TSpeedButton::TransparentImage(const QImage& image) {
     return QPixmap::fromImage(argb);
 }
 
-void TSpeedButton::SetGlyph(const QImage& twoImages) {
+void SpeedButton::SetGlyph(const QImage& twoImages) {
     if (twoImages.isNull() || twoImages.width() < 2) {
         normal_ = {};
         disabled_ = {};
@@ -55,28 +60,28 @@ void TSpeedButton::SetGlyph(const QImage& twoImages) {
     update();
 }
 
-void TSpeedButton::SetCaption(const QString& caption) {
+void SpeedButton::SetCaption(const QString& caption) {
     setText(caption);
     UpdateHint();
 }
 
-void TSpeedButton::SetHint(const QString& hint) {
+void SpeedButton::SetHint(const QString& hint) {
     hint_ = hint;
     UpdateHint();
 }
 
-void TSpeedButton::SetShowHint(bool show) {
+void SpeedButton::SetShowHint(bool show) {
     showHint_ = show;
     UpdateHint();
 }
 
-void TSpeedButton::UpdateHint() {
+void SpeedButton::UpdateHint() {
     setToolTip(showHint_ ? hint_ : QString());
     setAccessibleName(text().isEmpty() ? hint_ : text());
     setAccessibleDescription(hint_);
 }
 
-QSize TSpeedButton::sizeHint() const {
+QSize SpeedButton::sizeHint() const {
     QSize content = normal_.size();
     if (!text().isEmpty()) {
         const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
@@ -87,7 +92,7 @@ QSize TSpeedButton::sizeHint() const {
     return content + QSize(6, 6);
 }
 
-void TSpeedButton::paintEvent(QPaintEvent*) {
+void SpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool enabled = isEnabled();
     const bool down = isDown() || isChecked();
@@ -129,4 +134,4 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -4,17 +4,24 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
-namespace corvane {
+#include "toolkit/qt/widgetcontrol.h"
+#include "window/controls.h"
+
+namespace corvane::qt {
 
 // A speed button: flat (no frame until the pointer is over it or it is pressed)
 // or framed (drawn as a push button), with an optional two-image glyph and a
-// hint. It takes no keyboard focus. Clicks arrive as QAbstractButton::clicked.
-class TSpeedButton : public QAbstractButton {
+// hint. It takes no keyboard focus. Clicks arrive as QAbstractButton::clicked
+// and run the handler given to SetOnClick.
+class SpeedButton : public QAbstractButton, public WidgetControl<TSpeedButton> {
     Q_OBJECT
 
 public:
-    explicit TSpeedButton(QWidget* parent = nullptr);
+    explicit SpeedButton(QWidget* parent = nullptr);
+
+    void SetOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
 
     bool Flat() const { return flat_; }
     void SetFlat(bool flat);
@@ -54,6 +61,7 @@ private:
     QPixmap disabled_;
     QString hint_;
     bool showHint_ = true;
+    std::function<void()> onClick_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -5,35 +5,36 @@
 #include <QPainter>
 #include <algorithm>
 
-namespace corvane {
+#include "toolkit/qt/namelistview.h"
+
+namespace corvane::qt {
 
 namespace {
 
 class StatusBarAccessible : public QAccessibleWidget {
 public:
-    explicit StatusBarAccessible(TStatusBar* bar)
-        : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+    explicit StatusBarAccessible(StatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name || kind == QAccessible::Value) {
-            return static_cast<TStatusBar*>(widget())->SimpleText();
+            return static_cast<StatusBar*>(widget())->Message();
         }
         return QAccessibleWidget::text(kind);
     }
 };
 
 QAccessibleInterface* StatusBarAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(TStatusBar::staticMetaObject.className()) &&
+    if (className == QLatin1String(StatusBar::staticMetaObject.className()) &&
         object->isWidgetType()) {
-        return new StatusBarAccessible(static_cast<TStatusBar*>(object));
+        return new StatusBarAccessible(static_cast<StatusBar*>(object));
     }
     return nullptr;
 }
 
 }  // namespace
 
-TStatusBar::TStatusBar(QWidget* parent)
-    : QStatusBar(parent), painter_([this] {
+StatusBar::StatusBar(QWidget* parent)
+    : QStatusBar(parent), WidgetControl(this), painter_([this] {
           shown_ = text_;
           update();
       }) {
@@ -53,25 +54,28 @@ TStatusBar::TStatusBar(QWidget* parent)
     progress_->hide();
 }
 
-void TStatusBar::ShowProgress(int ended, int total, const QString& text) {
+void StatusBar::ShowProgress(int ended, int total, const std::string& text) {
+    const QString shown = NameListView::ShownText(text);
     progress_->setRange(0, std::max(total, 1));
     progress_->setValue(std::min(ended, std::max(total, 1)));
-    progress_->setFormat(text);
-    progress_->setAccessibleDescription(text);
+    progress_->setFormat(shown);
+    progress_->setAccessibleDescription(shown);
     if (!progress_->isVisible()) {
         progress_->show();
         update();
     }
 }
 
-void TStatusBar::HideProgress() {
+void StatusBar::HideProgress() {
     if (progress_->isVisible()) {
         progress_->hide();
         update();
     }
 }
 
-void TStatusBar::SetSimpleText(const QString& text) {
+void StatusBar::SetSimpleText(const std::string& bytes) {
+    bytes_ = bytes;
+    const QString text = NameListView::ShownText(bytes);
     if (text == text_) {
         return;
     }
@@ -84,7 +88,7 @@ void TStatusBar::SetSimpleText(const QString& text) {
 
 // Drawn as QStatusBar draws its message: from 6 pixels in, short of the
 // size grip's room, on one line.
-void TStatusBar::paintEvent(QPaintEvent* event) {
+void StatusBar::paintEvent(QPaintEvent* event) {
     QStatusBar::paintEvent(event);
     if (shown_.isEmpty()) {
         return;
@@ -96,4 +100,4 @@ void TStatusBar::paintEvent(QPaintEvent* event) {
                      Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown_);
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

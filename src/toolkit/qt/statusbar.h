@@ -3,40 +3,48 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QString>
+#include <string>
 
 #include "toolkit/qt/displaythrottle.h"
+#include "toolkit/qt/widgetcontrol.h"
+#include "window/controls.h"
 
-namespace corvane {
+namespace corvane::qt {
 
 // The status bar in simple mode: one text field, without a size grip. Its text
-// is what assistive technology reads as its name and value, and each change of
-// it is announced at once as a change of name (and as messageChanged); the
-// screen shows the newest text at most once a frame (DisplayThrottle).
-class TStatusBar : public QStatusBar {
+// is bytes, shown decoded as UTF-8 with invalid bytes as replacement
+// characters; the decoded text is what assistive technology reads as its name
+// and value, and each change of it is announced at once as a change of name
+// (and as messageChanged); the screen shows the newest text at most once a
+// frame (DisplayThrottle).
+class StatusBar : public QStatusBar, public WidgetControl<TStatusBar> {
     Q_OBJECT
 
 public:
-    explicit TStatusBar(QWidget* parent = nullptr);
+    explicit StatusBar(QWidget* parent = nullptr);
 
-    const QString& SimpleText() const { return text_; }
-    void SetSimpleText(const QString& text);
+    const std::string& SimpleText() const override { return bytes_; }
+    void SetSimpleText(const std::string& text) override;
+    // The text as shown: decoded.
+    const QString& Message() const { return text_; }
     // The text the screen shows now.
     const QString& ShownText() const { return shown_; }
 
     // A run's progress in the bar's right part: `ended` of `total`, with `text`
     // ("3 of 10, 0:42 left") on the bar; the message keeps the rest.
-    void ShowProgress(int ended, int total, const QString& text);
-    void HideProgress();
+    void ShowProgress(int ended, int total, const std::string& text) override;
+    void HideProgress() override;
     const QProgressBar* Progress() const { return progress_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::string bytes_;
     QString text_;
     QString shown_;
     QProgressBar* progress_;
     DisplayThrottle painter_;
 };
 
-}  // namespace corvane
+}  // namespace corvane::qt

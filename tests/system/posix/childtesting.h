@@ -118,8 +118,14 @@ inline std::vector<pid_t> ZombieChildren() {
         if (name.find_first_not_of("0123456789") != std::string::npos) {
             continue;
         }
-        std::ifstream stat("/proc/" + name + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::string text;
+        try {
+            std::ifstream stat("/proc/" + name + "/stat");
+            text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            // Another process on the machine ended between the listing and the read.
+            continue;
+        }
         const size_t end = text.rfind(')');
         if (end == std::string::npos) {
             continue;

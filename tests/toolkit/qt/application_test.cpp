@@ -14,9 +14,9 @@
 #include <thread>
 
 #include "toolkit/qt/modaldriver.h"
-#include "toolkit/qt/recordingdialogs.h"
+#include "window/recordingdialogs.h"
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 using test::ModalDriver;
@@ -25,7 +25,7 @@ using Box = RecordingDialogs::Box;
 
 TEST(TApplication, ErrorDisplayShowsTheMessageWithTheFullStopRuleUnderTheTitle) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Corvane 0.5");
 
     application.ShowError(EInOutError(2));
@@ -39,7 +39,7 @@ TEST(TApplication, ErrorDisplayShowsTheMessageWithTheFullStopRuleUnderTheTitle) 
 
 TEST(TApplication, RefusedStoreWriteNamesTheFileAfterItsMessage) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Corvane 0.5");
     application.ShowError(ERegistryWriteError("Failed to set data for 'Bitrate'",
                                               "The settings store /x/registry.sqlite3 is full"));
@@ -50,7 +50,7 @@ TEST(TApplication, RefusedStoreWriteNamesTheFileAfterItsMessage) {
 
 TEST(TApplication, ErrorDisplayCaptionFollowsTheCurrentTitle) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Encoding track01.wav");
     application.ShowError(Exception("Failed to create key Software\\Corvane"));
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
@@ -60,7 +60,7 @@ TEST(TApplication, ErrorDisplayCaptionFollowsTheCurrentTitle) {
 
 TEST(TApplication, PlainMessageBoxHasTheDefaultCaption) {
     RecordingDialogs dialogs;
-    TApplication application(dialogs);
+    Application application(dialogs);
     application.SetTitle("Corvane 0.5");
     application.MessageBox("Invalid Encoder Selected");
     EXPECT_EQ(dialogs.messageBoxes, (std::vector<Box>{{"Invalid Encoder Selected", "Error"}}));
@@ -99,7 +99,7 @@ ShownBox ReadAndPressOk(QWidget* modal) {
 }
 
 TEST(TApplication, RealErrorDisplayIsAnApplicationModalStopBoxWithOneOk) {
-    TApplication application;
+    Application application;
     application.SetTitle("Corvane 0.5");
     ShownBox shown;
     ModalDriver driver([&](QWidget* modal) { shown = ReadAndPressOk(modal); });
@@ -117,7 +117,7 @@ TEST(TApplication, RealErrorDisplayIsAnApplicationModalStopBoxWithOneOk) {
 }
 
 TEST(TApplication, RealPlainBoxHasNoIconOneOkAndShowsNamesAsPlainText) {
-    TApplication application;
+    Application application;
     application.SetTitle("Corvane 0.5");
     ShownBox shown;
     ModalDriver driver([&](QWidget* modal) { shown = ReadAndPressOk(modal); });
@@ -135,7 +135,7 @@ TEST(TApplication, RealPlainBoxHasNoIconOneOkAndShowsNamesAsPlainText) {
 }
 
 // Lets the event loop run until the last title given has reached the desktop.
-void ShowGivenTitle(const TApplication& application) {
+void ShowGivenTitle(const Application& application) {
     QElapsedTimer waited;
     waited.start();
     while (application.TitlePending() && waited.elapsed() < 1000) {
@@ -144,7 +144,7 @@ void ShowGivenTitle(const TApplication& application) {
 }
 
 TEST(TApplication, TitleIsTheDisplayNameAndComesBackByteForByte) {
-    TApplication application;
+    Application application;
     for (const std::string title :
          {"Corvane 0.5", "Encoding track01.wav", "Encoding caf\xE9.wav"}) {
         application.SetTitle(title);
@@ -155,7 +155,7 @@ TEST(TApplication, TitleIsTheDisplayNameAndComesBackByteForByte) {
 }
 
 TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
-    TApplication application;
+    Application application;
     QWidget window;
     window.setWindowTitle("Corvane v0.5");
     window.show();
@@ -181,7 +181,7 @@ TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
 }
 
 TEST(TApplication, MinimizeAndRestoreActOnTheMainWindow) {
-    TApplication application;
+    Application application;
     QWidget window;
     window.show();
     application.SetMainWindow(&window);
@@ -198,7 +198,7 @@ TEST(TApplication, MinimizeAndRestoreActOnTheMainWindow) {
 }
 
 TEST(TApplication, RestoreDoesNothingUnlessMinimized) {
-    TApplication application;
+    Application application;
     application.Restore();  // no main window yet
     EXPECT_FALSE(application.IsMinimized());
 
@@ -216,7 +216,7 @@ TEST(TApplication, RestoreDoesNothingUnlessMinimized) {
 }
 
 TEST(TApplication, RestoreBringsBackTheStateBeforeMinimizing) {
-    TApplication application;
+    Application application;
     QWidget window;
     window.showMaximized();
     application.SetMainWindow(&window);
@@ -247,7 +247,7 @@ protected:
 };
 
 TEST(TApplication, ProcessMessagesRunsPostedEventsAndThoseTheyPostThenReturns) {
-    TApplication application;
+    Application application;
     ChainReceiver receiver;
     receiver.remaining = 4;
     QCoreApplication::postEvent(&receiver, new QEvent(ChainReceiver::kType));
@@ -269,7 +269,7 @@ TEST(TApplication, ProcessMessagesRunsPostedEventsAndThoseTheyPostThenReturns) {
 TEST(TApplication, WaitHandlingMessagesEndsOnTheDescriptorTheTimeOrAStop) {
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
-    TApplication application;
+    Application application;
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
 
@@ -312,4 +312,4 @@ TEST(TApplication, WaitHandlingMessagesEndsOnTheDescriptorTheTimeOrAStop) {
     }
 }
 
-}  // namespace corvane
+}  // namespace corvane::qt

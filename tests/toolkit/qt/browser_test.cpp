@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "browserwindow.h"
+#include "support/testsupport.h"
 #include "system/paths.h"
 #include "system/useraction.h"
-#include "support/testsupport.h"
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -66,8 +66,8 @@ TEST_F(BrowserTest, CreationShowsTheWorkingFolderWithoutAFolderChange) {
     EXPECT_EQ(window.driveChanges, 1);
     EXPECT_EQ(window.folderChanges, 0);
     EXPECT_EQ(window.DriveComboBox.Drive(), VolA());
-    EXPECT_EQ(window.DriveComboBox.currentText().toStdString(), VolA() + " [A]");
-    EXPECT_EQ(window.DriveComboBox.count(), 3);
+    EXPECT_EQ(window.DriveComboBox.view.currentText().toStdString(), VolA() + " [A]");
+    EXPECT_EQ(window.DriveComboBox.view.count(), 3);
     EXPECT_EQ(window.DirectoryListBox.Directory(), Music());
     EXPECT_EQ(window.DirectoryListBox.Drive(), VolA());
     EXPECT_EQ(window.FileListBox.Directory(), Music());
@@ -84,8 +84,8 @@ TEST_F(BrowserTest, FolderListShowsThePathThenVisibleSubfolders) {
                                         {Music(), "music", 1, Kind::Current},
                                         {Music() + "/Other", "Other", 2, Kind::Subfolder},
                                         {Music() + "/wav", "wav", 2, Kind::Subfolder}}));
-    TDirectoryListBox& list = window.DirectoryListBox;
-    EXPECT_EQ(list.CurrentEntry(), 1);
+    FolderListView& list = window.DirectoryListBox.view;
+    EXPECT_EQ(window.DirectoryListBox.CurrentEntry(), 1);
     EXPECT_EQ(list.currentIndex().row(), 1);
     EXPECT_TRUE(list.selectionModel()->isSelected(list.model()->index(1, 0)));
 
@@ -106,10 +106,10 @@ TEST_F(BrowserTest, DoubleClickOpensAFolderAndRunsTheFolderChange) {
     window.FormShow(Music());
     window.DestList.Add("old.wav");
 
-    test::Click(window.DirectoryListBox, 3);
+    test::Click(window.DirectoryListBox.view, 3);
     EXPECT_EQ(window.DirectoryListBox.Directory(), Music()) << "a single click only selects";
 
-    test::DoubleClick(window.DirectoryListBox, 3);
+    test::DoubleClick(window.DirectoryListBox.view, 3);
     EXPECT_EQ(window.folderChanges, 1);
     EXPECT_EQ(window.DirectoryListBox.Directory(), Music() + "/wav");
     EXPECT_EQ(CurrentDirectory(), Music() + "/wav");
@@ -124,8 +124,8 @@ TEST_F(BrowserTest, EnterOpensTheFocusedEntry) {
     VolumeState volumes = MakeVolumes();
     BrowserWindow window(volumes);
     window.FormShow(Music());
-    window.DirectoryListBox.setCurrentIndex(window.DirectoryListBox.model()->index(0, 0));
-    test::PressKey(window.DirectoryListBox, Qt::Key_Return);
+    window.DirectoryListBox.view.setCurrentIndex(window.DirectoryListBox.view.model()->index(0, 0));
+    test::PressKey(window.DirectoryListBox.view, Qt::Key_Return);
     EXPECT_EQ(window.DirectoryListBox.Directory(), VolA());
     EXPECT_EQ(window.LastDir, VolA());
     EXPECT_EQ(window.folderChanges, 1);
@@ -137,8 +137,8 @@ TEST_F(BrowserTest, OpeningTheFolderShownOrPickingTheDriveShownKeepsTheList) {
     window.FormShow(Music());
     window.DestList.Add("kept.wav");
 
-    test::DoubleClick(window.DirectoryListBox, window.DirectoryListBox.CurrentEntry());
-    window.DriveComboBox.PickEntry(window.DriveComboBox.currentIndex());
+    test::DoubleClick(window.DirectoryListBox.view, window.DirectoryListBox.CurrentEntry());
+    window.DriveComboBox.PickEntry(window.DriveComboBox.view.currentIndex());
     window.DirectoryListBox.SetDirectory(Music());
 
     EXPECT_EQ(window.folderChanges, 0);
@@ -219,8 +219,8 @@ TEST_F(BrowserTest, FileAddedBehindTheListsBackShowsAfterEnteringAgain) {
 
 TEST_F(BrowserTest, FileListOutsideAChangeOfFolderReadsTheFolderItself) {
     VolumeState volumes = MakeVolumes();
-    TDirectoryListBox folders(nullptr, volumes);
-    TFileListBox files(nullptr, volumes);
+    test::QtDirectoryListBox folders(volumes);
+    test::QtFileListBox files(volumes);
     folders.SetDirectory(Music() + "/wav");
     WriteFile(Music() + "/wav/late.wav", "");
     files.ApplyFilePath(Music() + "/wav");
@@ -257,8 +257,8 @@ TEST_F(BrowserTest, KeyboardPickArrivesAsAPick) {
     VolumeState volumes = MakeVolumes();
     BrowserWindow window(volumes);
     window.FormShow(Music());
-    ASSERT_EQ(window.DriveComboBox.currentIndex(), 1);
-    test::PressKey(window.DriveComboBox, Qt::Key_Down);
+    ASSERT_EQ(window.DriveComboBox.view.currentIndex(), 1);
+    test::PressKey(window.DriveComboBox.view, Qt::Key_Down);
     EXPECT_EQ(window.DriveComboBox.Drive(), VolB());
     EXPECT_EQ(window.DirectoryListBox.Directory(), VolB());
 }
@@ -269,14 +269,14 @@ TEST_F(BrowserTest, DriveThatCannotBeEnteredKeepsThePickAndTriesAgainLater) {
     BrowserWindow window(volumes);
     window.FormShow(Music() + "/wav");
     window.AddAllBtnClick();
-    const int pick = window.DriveComboBox.count() - 1;
+    const int pick = window.DriveComboBox.view.count() - 1;
     ASSERT_EQ(window.DriveComboBox.EntryDrive(pick), volC);
 
-    window.DriveComboBox.setCurrentIndex(pick);
+    window.DriveComboBox.view.setCurrentIndex(pick);
     window.DriveComboBox.PickEntry(pick);
     EXPECT_EQ(window.errors, (std::vector<std::string>{"File not found"}));
     EXPECT_EQ(window.DriveComboBox.Drive(), volC);
-    EXPECT_EQ(window.DriveComboBox.currentIndex(), pick);
+    EXPECT_EQ(window.DriveComboBox.view.currentIndex(), pick);
     EXPECT_EQ(window.DirectoryListBox.Directory(), Music() + "/wav");
     EXPECT_EQ(window.FileListBox.Directory(), Music() + "/wav");
     EXPECT_EQ(window.DestList.Count(), 2);
@@ -336,4 +336,4 @@ TEST(RunUserAction, NothingLeavesWithoutOrThroughAGuard) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

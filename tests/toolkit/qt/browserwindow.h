@@ -9,14 +9,38 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/qt/directorylistbox.h"
-#include "toolkit/qt/drivecombobox.h"
 #include "system/exception.h"
-#include "toolkit/qt/filelistbox.h"
-#include "toolkit/qt/listbox.h"
-#include "system/posix/volumes.h"
+#include "system/volumes.h"
+#include "toolkit/qt/drivebox.h"
+#include "toolkit/qt/folderlistview.h"
+#include "toolkit/qt/namelistview.h"
+#include "window/browsers.h"
+#include "window/namelist.h"
 
 namespace corvane::test {
+
+// Each browser and list of the window over its Qt control, `view`, which is
+// made first and goes last.
+template <typename View>
+struct WithView {
+    View view;
+};
+
+struct QtDriveComboBox : WithView<qt::DriveBox>, TDriveComboBox {
+    explicit QtDriveComboBox(VolumeState& volumes) : TDriveComboBox(view, volumes) {}
+};
+
+struct QtDirectoryListBox : WithView<qt::FolderListView>, TDirectoryListBox {
+    explicit QtDirectoryListBox(VolumeState& volumes) : TDirectoryListBox(view, volumes) {}
+};
+
+struct QtFileListBox : WithView<qt::NameListView>, TFileListBox {
+    explicit QtFileListBox(VolumeState& volumes) : TFileListBox(view, volumes) {}
+};
+
+struct QtListBox : WithView<qt::NameListView>, TListBox {
+    explicit QtListBox(int capacity = TListBox::kMaxCapacity) : TListBox(view, capacity) {}
+};
 
 // A stand-in for the main window: the four browser controls wired to the six
 // handlers, each written step by step as the window writes them. `LastDir` is
@@ -24,10 +48,10 @@ namespace corvane::test {
 class BrowserWindow {
 public:
     explicit BrowserWindow(VolumeState& volumes, int capacity = TListBox::kMaxCapacity)
-        : DriveComboBox(nullptr, volumes),
-          DirectoryListBox(nullptr, volumes),
-          FileListBox(nullptr, volumes),
-          DestList(nullptr, capacity) {
+        : DriveComboBox(volumes),
+          DirectoryListBox(volumes),
+          FileListBox(volumes),
+          DestList(capacity) {
         const UserActionGuard guard = [this](const std::function<void()>& action) {
             Guard(action);
         };
@@ -45,8 +69,8 @@ public:
         });
         FileListBox.SetOnDblClick([this] { FileListBoxDblClick(); });
         DestList.SetOnDblClick([this] { RemoveBtnClick(); });
-        for (QWidget* widget : std::initializer_list<QWidget*>{&DriveComboBox, &DirectoryListBox,
-                                                               &FileListBox, &DestList}) {
+        for (QWidget* widget : std::initializer_list<QWidget*>{
+                 &DriveComboBox.view, &DirectoryListBox.view, &FileListBox.view, &DestList.view}) {
             widget->resize(200, 400);
             widget->show();
         }
@@ -124,10 +148,10 @@ public:
     int changesBeforeShow = 0;
     std::optional<std::string> LastDir;
 
-    TDriveComboBox DriveComboBox;
-    TDirectoryListBox DirectoryListBox;
-    TFileListBox FileListBox;
-    TListBox DestList;
+    QtDriveComboBox DriveComboBox;
+    QtDirectoryListBox DirectoryListBox;
+    QtFileListBox FileListBox;
+    QtListBox DestList;
 };
 
 inline void SendMouse(QAbstractItemView& view, QEvent::Type type, const QPoint& at,

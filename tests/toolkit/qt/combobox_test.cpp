@@ -10,22 +10,22 @@
 
 #include "toolkit/qt/inputevents.h"
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
-using Style = TComboBox::Style;
+using Style = ComboBox::Style;
 
 // A box in a shown window, with every change event recorded as the index the
 // box reported at that moment.
 class ComboBoxTest : public testing::Test {
 protected:
-    TComboBox* Make(Style style) {
-        auto* box = new TComboBox(style);
+    ComboBox* Make(Style style) {
+        auto* box = new ComboBox(style);
         for (const char* entry : {"Homeboy", "Tavrin/Quartex", "Third"}) {
             box->AddItem(entry);
         }
         layout_->addWidget(box);
-        QObject::connect(box, &TComboBox::Change,
+        QObject::connect(box, &ComboBox::Change,
                          [this, box] { changes.push_back(box->ItemIndex()); });
         window_.show();
         QApplication::setActiveWindow(&window_);
@@ -33,7 +33,7 @@ protected:
     }
 
     // Opens the list, moves to the entry and presses Return, as with the keyboard.
-    static void ChooseFromList(TComboBox* box, int index) {
+    static void ChooseFromList(ComboBox* box, int index) {
         box->showPopup();
         QAbstractItemView* view = box->view();
         view->setCurrentIndex(view->model()->index(index, 0));
@@ -58,7 +58,7 @@ TEST_F(ComboBoxTest, SelectingFromTheProgramRaisesNoChangeAndBadIndexesLeaveItEm
     } cases[] = {{1, 1, "Tavrin/Quartex"}, {0, 0, "Homeboy"}, {5, -1, ""},
                  {2, 2, "Third"},          {-1, -1, ""},      {3, -1, ""}};
     for (const Style style : {Style::DropDown, Style::DropDownList}) {
-        TComboBox* box = Make(style);
+        ComboBox* box = Make(style);
         for (const auto& c : cases) {
             box->SetItemIndex(c.index);
             EXPECT_EQ(box->ItemIndex(), c.itemIndex) << c.index;
@@ -70,7 +70,7 @@ TEST_F(ComboBoxTest, SelectingFromTheProgramRaisesNoChangeAndBadIndexesLeaveItEm
 }
 
 TEST_F(ComboBoxTest, EveryEditRaisesChangeAndLeavesNoEntrySelectedEvenWhenTheTextMatches) {
-    TComboBox* box = Make(Style::DropDown);
+    ComboBox* box = Make(Style::DropDown);
     box->SetItemIndex(0);
     box->lineEdit()->setFocus();
     box->lineEdit()->selectAll();
@@ -91,7 +91,7 @@ TEST_F(ComboBoxTest, EveryEditRaisesChangeAndLeavesNoEntrySelectedEvenWhenTheTex
 }
 
 TEST_F(ComboBoxTest, TypedLetterClearsTheIndexAndChoosingFromTheListSetsItAgain) {
-    TComboBox* box = Make(Style::DropDown);
+    ComboBox* box = Make(Style::DropDown);
     box->SetItemIndex(1);
     box->lineEdit()->setFocus();
     box->lineEdit()->end(false);
@@ -110,7 +110,7 @@ TEST_F(ComboBoxTest, TypedLetterClearsTheIndexAndChoosingFromTheListSetsItAgain)
 TEST_F(ComboBoxTest, ChoosingFromTheListRaisesChangeWithThatIndex) {
     for (const Style style : {Style::DropDown, Style::DropDownList}) {
         changes.clear();
-        TComboBox* box = Make(style);
+        ComboBox* box = Make(style);
         ChooseFromList(box, 2);
         EXPECT_EQ(changes, std::vector<int>{2});
         EXPECT_EQ(box->Text(), "Third");
@@ -118,7 +118,7 @@ TEST_F(ComboBoxTest, ChoosingFromTheListRaisesChangeWithThatIndex) {
 }
 
 TEST_F(ComboBoxTest, DropDownListTakesNoTypingButTheKeyboardChooses) {
-    TComboBox* box = Make(Style::DropDownList);
+    ComboBox* box = Make(Style::DropDownList);
     EXPECT_FALSE(box->isEditable());
     EXPECT_EQ(box->lineEdit(), nullptr);
     box->SetItemIndex(0);
@@ -129,4 +129,4 @@ TEST_F(ComboBoxTest, DropDownListTakesNoTypingButTheKeyboardChooses) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 ConsoleWindow* OpenConsole(const std::string& commandLine) {
@@ -92,4 +92,4 @@ TEST(ConsoleWindow, KeepsTheNewestTextWhenTheOutputOutgrowsTheCap) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -5,11 +5,12 @@
 #include <random>
 
 #include "browserwindow.h"
+#include "support/testsupport.h"
 #include "system/folderlisting.h"
 #include "system/paths.h"
-#include "support/testsupport.h"
+#include "toolkit/qt/native.h"
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,10 +19,11 @@ using test::TempDir;
 using Names = std::vector<std::string>;
 
 // The Qt view's own record of the selection and the list's bitmap agree.
-void ExpectSelectionFollowsTheView(const NameListBox& list) {
+void ExpectSelectionFollowsTheView(const NameList& list) {
+    const NameListView& view = *test::Native(&list);
     int selected = 0;
     for (int i = 0; i < list.Count(); ++i) {
-        EXPECT_EQ(list.Selected(i), list.selectionModel()->isSelected(list.model()->index(i, 0)))
+        EXPECT_EQ(list.Selected(i), view.selectionModel()->isSelected(view.model()->index(i, 0)))
             << "entry " << i;
         selected += list.Selected(i) ? 1 : 0;
     }
@@ -29,7 +31,7 @@ void ExpectSelectionFollowsTheView(const NameListBox& list) {
     EXPECT_EQ(list.ItemIndex() == -1, list.Count() == 0);
 }
 
-Names SelectedNames(const NameListBox& list) {
+Names SelectedNames(const NameList& list) {
     Names names;
     for (int i = 0; i < list.Count(); ++i) {
         if (list.Selected(i)) {
@@ -122,15 +124,15 @@ TEST_F(EncodeListTest, NamesDifferingOnlyInLetterCaseAreBothKept) {
 TEST_F(EncodeListTest, DoubleClicksAddAndRemoveTogetherWithTheOtherSelectedEntries) {
     BrowserWindow& w = *window_;
     w.FileListBox.SetSelected(0, true);
-    test::DoubleClick(w.FileListBox, 3, Qt::ControlModifier);
+    test::DoubleClick(w.FileListBox.view, 3, Qt::ControlModifier);
     EXPECT_EQ(w.DestList.Items(), (Names{"Alpha.wav", "delta.wav"}));
 
     w.AddAllBtnClick();
     w.DestList.SetSelected(1, true);
-    test::DoubleClick(w.DestList, 3, Qt::ControlModifier);
+    test::DoubleClick(w.DestList.view, 3, Qt::ControlModifier);
     EXPECT_EQ(w.DestList.Items(), (Names{"Alpha.wav", "charlie.WAV", "echo.wav"}));
 
-    test::DoubleClick(w.DestList, 0);
+    test::DoubleClick(w.DestList.view, 0);
     EXPECT_EQ(w.DestList.Items(), (Names{"charlie.WAV", "echo.wav"}));
     EXPECT_TRUE(w.errors.empty());
 }
@@ -199,15 +201,15 @@ TEST_F(EncodeListTest, NameThatIsNotUtf8IsShownReadablyAndPassedOnUnchanged) {
         std::find(w.FileListBox.Items().begin(), w.FileListBox.Items().end(), raw) -
         w.FileListBox.Items().begin());
     ASSERT_LT(row, w.FileListBox.Count());
-    const QString shown = w.FileListBox.ShownText(row);
+    const QString shown = w.FileListBox.view.ShownText(row);
     EXPECT_EQ(shown, QString::fromUtf8("caf\xEF\xBF\xBD \xEF\xBF\xBD.wav"));
-    EXPECT_EQ(w.FileListBox.model()->index(row, 0).data(Qt::DisplayRole).toString(), shown);
+    EXPECT_EQ(w.FileListBox.view.model()->index(row, 0).data(Qt::DisplayRole).toString(), shown);
 
     w.FileListBox.SelectOnly({row});
     w.FileListBoxDblClick();
     ASSERT_EQ(w.DestList.Count(), 1);
     EXPECT_EQ(w.DestList.Item(0), raw);
-    EXPECT_EQ(w.DestList.model()->index(0, 0).data(NameListModel::kRawNameRole).toByteArray(),
+    EXPECT_EQ(w.DestList.view.model()->index(0, 0).data(NameListModel::kRawNameRole).toByteArray(),
               QByteArray(raw.data(), static_cast<qsizetype>(raw.size())));
     EXPECT_TRUE(fs::exists(w.FileListBox.Directory() + "/" + w.DestList.Item(0)));
 }
@@ -232,7 +234,7 @@ TEST_F(FullEncodeListTest, AddingStopsWhenTheListIsFullKeepingWhatWasAdded) {
 }
 
 TEST(TListBox, IndexOutOfBoundsIsAListError) {
-    TListBox list;
+    test::QtListBox list;
     list.Add("a.wav");
     for (int index : {-1, 1}) {
         try {
@@ -260,8 +262,8 @@ TEST(TListBox, OneStepOperationsMatchTheirStepByStepAlgorithms) {
         return text + ".wav";
     };
     for (int round = 0; round < 40; ++round) {
-        TListBox bulk;
-        TListBox stepwise;
+        test::QtListBox bulk;
+        test::QtListBox stepwise;
         for (int i = static_cast<int>(random() % 12); i > 0; --i) {
             const std::string added = name();
             bulk.Add(added);
@@ -317,21 +319,21 @@ TEST(TListBox, OneStepOperationsMatchTheirStepByStepAlgorithms) {
 }
 
 TEST(TListBox, SelectionFlagsFollowClicksAndChanges) {
-    TListBox list;
-    list.resize(200, 400);
-    list.show();
+    test::QtListBox list;
+    list.view.resize(200, 400);
+    list.view.show();
     list.AddNames({"a.wav", "c.wav", "e.wav", "g.wav", "i.wav"});
 
-    test::Click(list, 1);
-    test::Click(list, 3, Qt::ShiftModifier);
+    test::Click(list.view, 1);
+    test::Click(list.view, 3, Qt::ShiftModifier);
     EXPECT_EQ(SelectedNames(list), (Names{"c.wav", "e.wav", "g.wav"}));
     ExpectSelectionFollowsTheView(list);
 
-    test::Click(list, 2, Qt::ControlModifier);
+    test::Click(list.view, 2, Qt::ControlModifier);
     EXPECT_EQ(SelectedNames(list), (Names{"c.wav", "g.wav"}));
     EXPECT_EQ(list.ItemIndex(), 2);
 
-    list.selectAll();
+    list.view.selectAll();
     list.Add("d.wav");
     EXPECT_FALSE(list.Selected(2)) << "a new entry is not selected";
     EXPECT_EQ(list.SelectedCount(), 5);
@@ -353,4 +355,4 @@ TEST(TListBox, SelectionFlagsFollowClicksAndChanges) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

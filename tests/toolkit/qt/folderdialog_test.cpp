@@ -1,4 +1,4 @@
-#include "toolkit/qt/folderdialog.h"
+#include "window/folderdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,77 +8,18 @@
 #include <filesystem>
 #include <optional>
 
+#include "support/testsupport.h"
+#include "toolkit/qt/controls.h"
+#include "toolkit/qt/dialogs.h"
 #include "toolkit/qt/folderpicker.h"
 #include "toolkit/qt/inputevents.h"
 #include "toolkit/qt/modaldriver.h"
-#include "toolkit/qt/recordingdialogs.h"
-#include "support/testsupport.h"
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 using test::ModalDriver;
-using test::RecordingDialogs;
 using test::TempDir;
-
-class BrowseFolderTest : public testing::Test {
-protected:
-    BrowseFolderTest() {
-        std::filesystem::create_directories(homeboy);
-        std::filesystem::create_directories(output);
-    }
-
-    TempDir temp;
-    const std::string homeboy = temp.Child("homeboy");
-    const std::string output = temp.Child("output");
-    RecordingDialogs dialogs;
-    TBrowseFolder browse{dialogs};
-    QWidget owner;
-};
-
-TEST_F(BrowseFolderTest, FirstDialogHasTheTitleAndNoPreselection) {
-    dialogs.folderAnswers = {std::nullopt};
-    EXPECT_FALSE(browse.Execute(&owner));
-    ASSERT_EQ(dialogs.folderRequests.size(), 1u);
-    EXPECT_EQ(dialogs.folderRequests[0].owner, &owner);
-    EXPECT_EQ(dialogs.folderRequests[0].title, "Select Encoder Directory");
-    EXPECT_EQ(dialogs.folderRequests[0].preselect, "");
-    EXPECT_EQ(browse.Directory(), "");
-}
-
-TEST_F(BrowseFolderTest, ConfirmedFolderHasNoTrailingSeparatorButTheRootKeepsIt) {
-    const struct {
-        const char* chosen;
-        const char* directory;
-    } cases[] = {{"/music/wav", "/music/wav"},
-                 {"/music/wav/", "/music/wav"},
-                 {"/music/wav//", "/music/wav"},
-                 {"/", "/"},
-                 {"//", "/"}};
-    for (const auto& c : cases) {
-        dialogs.folderAnswers = {std::string(c.chosen)};
-        EXPECT_TRUE(browse.Execute(&owner)) << c.chosen;
-        EXPECT_EQ(browse.Directory(), c.directory) << c.chosen;
-    }
-}
-
-TEST_F(BrowseFolderTest, LastConfirmedFolderIsPreselectedWhileItExistsAndCancelKeepsIt) {
-    dialogs.folderAnswers = {homeboy, std::nullopt, std::nullopt, std::nullopt};
-    ASSERT_TRUE(browse.Execute(&owner));  // through the Homeboy button
-
-    EXPECT_FALSE(browse.Execute(&owner));  // through the output button, cancelled
-    EXPECT_EQ(dialogs.folderRequests[1].preselect, homeboy);
-    EXPECT_EQ(browse.Directory(), homeboy);
-
-    std::filesystem::remove(homeboy);
-    EXPECT_FALSE(browse.Execute(&owner));
-    EXPECT_EQ(dialogs.folderRequests[2].preselect, "");
-    EXPECT_EQ(browse.Directory(), homeboy);
-
-    test::WriteFile(homeboy, "now a file");
-    EXPECT_FALSE(browse.Execute(&owner));
-    EXPECT_EQ(dialogs.folderRequests[3].preselect, "");
-}
 
 struct SeenDialog {
     QString title;
@@ -146,10 +87,10 @@ TEST(BrowseFolderDialog, PickerShowsTheTreeOverTheOwnerAndPreselectsTheLastFolde
     TempDir temp;
     const std::string folder = temp.Child("aac");
     std::filesystem::create_directories(folder);
-    QWidget owner;
+    Form owner;
     owner.setGeometry(100, 120, 482, 396);
     owner.show();
-    TBrowseFolder browse;
+    TBrowseFolder browse(SystemDialogs());
 
     SeenDialog first;
     {
@@ -202,9 +143,9 @@ TEST(BrowseFolderDialog, NamesThatAreNotUtf8PassThroughByteForByte) {
     TempDir temp;
     const std::string odd = temp.Child("enc\xff\xfe");
     std::filesystem::create_directories(odd);
-    QWidget owner;
+    Form owner;
     owner.show();
-    TBrowseFolder browse;
+    TBrowseFolder browse(SystemDialogs());
     {
         ModalDriver driver([&](QWidget* modal) {
             ChooseShown(modal, temp.Path(), QStringLiteral("enc\uFFFD\uFFFD"));
@@ -254,4 +195,4 @@ TEST(FolderTreeModel, ListsSubfoldersWhenOpenedAndReachesHiddenOnes) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

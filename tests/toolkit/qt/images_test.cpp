@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 struct GlyphCase {
@@ -131,4 +131,4 @@ TEST(ProgramIcon, Is32By32In16Colours) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 // Takes what arrives on the launcher entry's interface.
@@ -97,6 +97,6 @@ TEST(LauncherEntry, WithoutABusNothingHappens) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt
 
 #include "launcherentry_test.moc"

@@ -11,7 +11,7 @@
 
 #include "toolkit/qt/inputevents.h"
 
-namespace corvane {
+namespace corvane::qt {
 namespace {
 
 const QRgb kGrey = qRgb(156, 156, 156);
@@ -49,7 +49,7 @@ protected:
     // The glyph stands centred: its pixel (x, y) is the button's (15 + x, 10 + y).
     QRgb Shown(int x, int y) { return button.grab().toImage().pixel(15 + x, 10 + y) | 0xff000000u; }
 
-    TSpeedButton button;
+    SpeedButton button;
 };
 
 TEST_F(SpeedButtonTest, EnabledButtonShowsTheNormalImageDisabledTheDisabledOne) {
@@ -92,8 +92,8 @@ TEST_F(SpeedButtonTest, FlatButtonShowsItsFrameOnlyUnderThePointerFramedAlways) 
 TEST_F(SpeedButtonTest, HintIsTheTooltipUnlessHintsAreOffButAlwaysTheDescription) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* shown = new TSpeedButton;
-    auto* silent = new TSpeedButton;
+    auto* shown = new SpeedButton;
+    auto* silent = new SpeedButton;
     layout->addWidget(shown);
     layout->addWidget(silent);
     shown->SetHint("Just Do It");
@@ -102,7 +102,7 @@ TEST_F(SpeedButtonTest, HintIsTheTooltipUnlessHintsAreOffButAlwaysTheDescription
     window.show();
 
     const struct {
-        TSpeedButton* button;
+        SpeedButton* button;
         const char* tooltip;
     } cases[] = {{silent, ""}, {shown, "Just Do It"}};
     for (const auto& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(SpeedButtonTest, KeyboardFocusPassesOverIt) {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* edit = new QLineEdit;
-    auto* speed = new TSpeedButton;
+    auto* speed = new SpeedButton;
     auto* push = new QPushButton("push");
     layout->addWidget(edit);
     layout->addWidget(speed);
@@ -157,4 +157,4 @@ TEST_F(SpeedButtonTest, ClickRaisesClicked) {
 }
 
 }  // namespace
-}  // namespace corvane
+}  // namespace corvane::qt

@@ -1,0 +1,17 @@
+#include "window/application.h"
+
+#include "system/exception.h"
+
+namespace corvane {
+
+void TApplication::MessageBox(const std::string& text) {
+    dialogs_.MessageBox(text, kMessageBoxCaption);
+}
+
+void TApplication::ShowError(const Exception& error) {
+    // A refused store write keeps its standard message; the file and the cause
+    // follow it so the user knows what to fix.
+    dialogs_.ErrorBox(ErrorDisplayTextWithDetail(error), Title());
+}
+
+}  // namespace corvane

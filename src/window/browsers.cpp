@@ -1,0 +1,167 @@
+#include "window/browsers.h"
+
+#include <algorithm>
+#include <array>
+
+#include "system/exception.h"
+#include "system/folderlisting.h"
+#include "system/paths.h"
+
+namespace corvane {
+
+std::vector<FolderEntry> FolderListEntries(const std::string& drive, const std::string& directory,
+                                           const std::vector<std::string>& subfolders) {
+    std::vector<FolderEntry> entries;
+    if (directory.empty()) {
+        return entries;
+    }
+    if (drive.empty() || directory.compare(0, drive.size(), drive) != 0) {
+        entries.push_back({directory, directory, 0, FolderEntry::Kind::Current});
+    } else {
+        entries.push_back({drive, drive, 0, FolderEntry::Kind::Path});
+        std::string path = drive;
+        size_t at = drive.size();
+        while (at < directory.size()) {
+            if (directory[at] == kPathSeparator) {
+                ++at;
+                continue;
+            }
+            const size_t end = std::min(directory.find(kPathSeparator, at), directory.size());
+            const std::string name = directory.substr(at, end - at);
+            path = ChildPath(path, name);
+            entries.push_back({path, name, entries.back().depth + 1, FolderEntry::Kind::Path});
+            at = end;
+        }
+        entries.back().kind = FolderEntry::Kind::Current;
+    }
+    const int depth = entries.back().depth + 1;
+    for (const std::string& name : subfolders) {
+        entries.push_back({ChildPath(directory, name), name, depth, FolderEntry::Kind::Subfolder});
+    }
+    return entries;
+}
+
+TDirectoryListBox::TDirectoryListBox(FolderListView& view, VolumeState& volumes)
+    : view_(view), volumes_(volumes), directory_(CurrentDirectory().value_or("")) {
+    view_.SetOnOpen([this](int index) { OpenEntry(index); });
+    if (!directory_.empty()) {
+        Rebuild(ReadSubfolders(directory_));
+    }
+}
+
+void TDirectoryListBox::SetDirectory(const std::string& path) {
+    if (path.empty() || SameFileName(path, directory_)) {
+        return;
+    }
+    std::string folder = volumes_.Enter(WithoutTrailingSeparator(path));
+    FolderScan scan = ScanFolder(folder);
+    directory_ = std::move(folder);
+    Rebuild(scan.subfolders);
+    const auto offer = volumes_.OfferWavFiles(directory_, std::move(scan.wavFiles));
+    if (onChange_) {
+        onChange_();
+    }
+}
+
+std::string TDirectoryListBox::Drive() const {
+    return volumes_.DriveOf(directory_);
+}
+
+void TDirectoryListBox::SetDrive(const std::string& drive) {
+    if (drive != Drive()) {
+        SetDirectory(volumes_.CurrentFolderOn(drive));
+    }
+}
+
+void TDirectoryListBox::OpenEntry(int index) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) {
+        return;
+    }
+    const std::string path = entries_[static_cast<size_t>(index)].path;
+    RunUserAction(guard_, [this, &path] { SetDirectory(path); });
+}
+
+void TDirectoryListBox::Rebuild(const std::vector<std::string>& subfolders) {
+    entries_ = FolderListEntries(Drive(), directory_, subfolders);
+    currentEntry_ = -1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].kind == FolderEntry::Kind::Current) {
+            currentEntry_ = static_cast<int>(i);
+        }
+    }
+    view_.ShowEntries(entries_, currentEntry_);
+}
+
+DriveKind DriveKindOf(std::string_view fileSystem) {
+    constexpr std::array<std::string_view, 9> kNetwork = {
+        "nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "davfs", "fuse.rclone"};
+    constexpr std::array<std::string_view, 2> kDisc = {"iso9660", "udf"};
+    if (std::find(kNetwork.begin(), kNetwork.end(), fileSystem) != kNetwork.end()) {
+        return DriveKind::Network;
+    }
+    if (std::find(kDisc.begin(), kDisc.end(), fileSystem) != kDisc.end()) {
+        return DriveKind::Disc;
+    }
+    return DriveKind::Fixed;
+}
+
+TDriveComboBox::TDriveComboBox(DriveBoxView& view, VolumeState& volumes) : view_(view) {
+    std::vector<DriveEntry> entries;
+    for (const Volume& volume : volumes.Volumes()) {
+        entries.push_back({VolumeText(volume), DriveKindOf(volume.fileSystem)});
+        mountPoints_.push_back(volume.mountPoint);
+    }
+    view_.ShowEntries(entries);
+    if (const auto current = CurrentDirectory()) {
+        drive_ = MountPointOf(mountPoints_, *current);
+    }
+    view_.SetItemIndex(EntryOf(drive_));
+    view_.SetOnPick([this](int index) { PickEntry(index); });
+}
+
+void TDriveComboBox::SetDrive(const std::string& mountPointOrPath) {
+    const std::string drive = MountPointOf(mountPoints_, mountPointOrPath);
+    if (view_.ItemIndex() >= 0 && drive == drive_) {
+        return;
+    }
+    drive_ = drive;
+    view_.SetItemIndex(EntryOf(drive_));
+    RaiseChange();
+}
+
+void TDriveComboBox::RaiseInitialChange() {
+    RaiseChange();
+}
+
+void TDriveComboBox::PickEntry(int index) {
+    if (index < 0 || index >= static_cast<int>(mountPoints_.size())) {
+        return;
+    }
+    const std::string drive = mountPoints_[static_cast<size_t>(index)];
+    RunUserAction(guard_, [this, &drive] {
+        SetDrive(drive);
+        RaiseChange();
+    });
+}
+
+const std::string& TDriveComboBox::EntryDrive(int index) const {
+    if (index < 0 || index >= static_cast<int>(mountPoints_.size())) {
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    }
+    return mountPoints_[static_cast<size_t>(index)];
+}
+
+int TDriveComboBox::EntryOf(const std::string& drive) const {
+    const auto found = std::find(mountPoints_.begin(), mountPoints_.end(), drive);
+    return found == mountPoints_.end() || drive.empty()
+               ? -1
+               : static_cast<int>(found - mountPoints_.begin());
+}
+
+void TDriveComboBox::RaiseChange() {
+    if (onChange_) {
+        onChange_();
+    }
+}
+
+}  // namespace corvane
