@@ -19,10 +19,16 @@ void LauncherEntry::Clear() {
 }
 
 void LauncherEntry::Send(double fraction, int64_t count, bool visible) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    // Looking for a session bus that is not there costs more than a file's
+    // whole start: a desktop without one at the first update gets none later.
+    if (!busChecked_) {
+        busChecked_ = true;
+        busConnected_ = QDBusConnection::sessionBus().isConnected();
+    }
+    if (!busConnected_) {
         return;
     }
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, kInterface, "Update");
     QVariantMap properties;
     properties.insert("progress", fraction);

@@ -26,6 +26,8 @@ private:
     void Send(double fraction, int64_t count, bool visible);
 
     std::string appUri_;
+    bool busChecked_ = false;
+    bool busConnected_ = false;
 };
 
 }  // namespace corvane::qt

@@ -112,10 +112,23 @@ const EntryMark& NameListModel::Mark(int row) const {
                : (*marks_)[static_cast<size_t>(row)];
 }
 
+NameListModel::NameListModel(QObject* parent)
+    : QAbstractListModel(parent), marksShown_([this] { ShowChangedMarks(); }) {}
+
 void NameListModel::MarkChanged(int row) {
-    const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed,
-                     {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+    changedFirst_ = changedFirst_ < 0 ? row : std::min(changedFirst_, row);
+    changedLast_ = std::max(changedLast_, row);
+    marksShown_.Request();
+}
+
+void NameListModel::ShowChangedMarks() {
+    const int first = std::max(changedFirst_, 0);
+    const int last = std::min(changedLast_, rowCount() - 1);
+    changedFirst_ = changedLast_ = -1;
+    if (first <= last) {
+        emit dataChanged(index(first), index(last),
+                         {Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+    }
 }
 
 void NameListModel::MarksCleared() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/qt/displaythrottle.h"
 #include "toolkit/qt/widgetcontrol.h"
 #include "window/namelist.h"
 
@@ -21,10 +22,12 @@ class NameListModel : public QAbstractListModel {
 public:
     static constexpr int kRawNameRole = Qt::UserRole;
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit NameListModel(QObject* parent = nullptr);
 
     void ShowNames(const std::vector<std::string>& names, const std::vector<EntryMark>& marks);
     const EntryMark& Mark(int row) const;
+    // The view redraws changed marks at most once a frame: a run of short
+    // files marks entries far faster than a display can show them.
     void MarkChanged(int row);
     void MarksCleared();
 
@@ -39,6 +42,11 @@ public:
     using QAbstractListModel::endResetModel;
 
 private:
+    void ShowChangedMarks();
+
+    int changedFirst_ = -1;
+    int changedLast_ = -1;
+    DisplayThrottle marksShown_;
     const std::vector<std::string>* names_ = nullptr;
     const std::vector<EntryMark>* marks_ = nullptr;
 };

@@ -34,9 +34,16 @@ QAccessibleInterface* StatusBarAccessibleFactory(const QString& className, QObje
 }  // namespace
 
 StatusBar::StatusBar(QWidget* parent)
-    : QStatusBar(parent), WidgetControl(this), painter_([this] {
+    : QStatusBar(parent),
+      WidgetControl(this),
+      painter_([this] {
           shown_ = text_;
           update();
+      }),
+      progressPainter_([this] {
+          progress_->setRange(0, std::max(total_, 1));
+          progress_->setValue(std::min(ended_, std::max(total_, 1)));
+          progress_->setFormat(progressText_);
       }) {
     static const bool installed = [] {
         QAccessible::installFactory(StatusBarAccessibleFactory);
@@ -55,11 +62,11 @@ StatusBar::StatusBar(QWidget* parent)
 }
 
 void StatusBar::ShowProgress(int ended, int total, const std::string& text) {
-    const QString shown = NameListView::ShownText(text);
-    progress_->setRange(0, std::max(total, 1));
-    progress_->setValue(std::min(ended, std::max(total, 1)));
-    progress_->setFormat(shown);
-    progress_->setAccessibleDescription(shown);
+    ended_ = ended;
+    total_ = total;
+    progressText_ = NameListView::ShownText(text);
+    progress_->setAccessibleDescription(progressText_);
+    progressPainter_.Request();
     if (!progress_->isVisible()) {
         progress_->show();
         update();

@@ -45,6 +45,11 @@ private:
     QString shown_;
     QProgressBar* progress_;
     DisplayThrottle painter_;
+    // The bar shows the newest progress at most once a frame, as the text.
+    int ended_ = 0;
+    int total_ = 0;
+    QString progressText_;
+    DisplayThrottle progressPainter_;
 };
 
 }  // namespace corvane::qt
