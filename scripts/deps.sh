@@ -12,11 +12,13 @@ corvane_packages=(
 )
 
 # The 32-bit Windows build: the MinGW-w64 cross compiler, GoogleTest's sources
-# to build with it, and Wine to run its tests. wine32 comes from the i386
-# architecture, which corvane_install_missing adds when it is asked for.
+# to build with it, Wine to run its tests, and zip for the release archive.
+# wine32 comes from the i386 architecture, which corvane_install_missing adds
+# when it is asked for.
 corvane_windows_packages=(
     g++-mingw-w64-i686-posix googletest
     wine wine32:i386
+    zip
 )
 
 # Installs the packages named, or corvane_packages when none are.
