@@ -233,7 +233,10 @@ HANDLE Inheritable(HANDLE handle) {
     return copy;
 }
 
-// ffmpeg shares this program's console and output; its input reads nothing.
+// ffmpeg shares this program's console and output; its input reads nothing. It
+// runs at this program's priority class, which Windows would not give it for
+// the classes above normal. The class is set before ffmpeg runs, and not among
+// the creation flags, which Wine ignores.
 DWORD StartFfmpeg(const std::string& program, const Job& job, const std::string& temp,
                   PROCESS_INFORMATION& process) {
     std::string line = CommandLine(program, FfmpegArguments(job, temp));
@@ -245,8 +248,8 @@ DWORD StartFfmpeg(const std::string& program, const Job& job, const std::string&
                                       &inherit, OPEN_EXISTING, 0, nullptr);
     startup.hStdOutput = Inheritable(::GetStdHandle(STD_OUTPUT_HANDLE));
     startup.hStdError = Inheritable(::GetStdHandle(STD_ERROR_HANDLE));
-    const BOOL started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                                          nullptr, nullptr, &startup, &process);
+    const BOOL started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                          CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
     const DWORD error = started ? ERROR_SUCCESS : ::GetLastError();
     for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
@@ -254,6 +257,8 @@ DWORD StartFfmpeg(const std::string& program, const Job& job, const std::string&
         }
     }
     if (started) {
+        ::SetPriorityClass(process.hProcess, ::GetPriorityClass(::GetCurrentProcess()));
+        ::ResumeThread(process.hThread);
         ::CloseHandle(process.hThread);
     }
     return error;

@@ -53,7 +53,7 @@ struct Outcome {
     int exitCode = -1;
     unsigned long pid = 0;
     std::string errors;
-    std::optional<std::vector<std::string>> ffmpeg;  // its path, then its arguments
+    std::optional<std::vector<std::string>> ffmpeg;  // its path, priority class, arguments
 
     // The encoder's own message is the last line of its error output.
     std::string LastLine() const {
@@ -88,7 +88,8 @@ protected:
 
     void PutFfmpegBeside() { InstallFfmpeg(Program()); }
 
-    Outcome Run(const std::vector<std::string>& args, const std::string& cwd) {
+    Outcome Run(const std::vector<std::string>& args, const std::string& cwd,
+                DWORD priorityClass = NORMAL_PRIORITY_CLASS) {
         ::DeleteFileA(Record().c_str());
         const std::string program = Program() + "\\aacenc.exe";
         std::string line = "\"" + program + "\"";
@@ -106,13 +107,16 @@ protected:
         startup.hStdError = errors;
         PROCESS_INFORMATION process{};
         Outcome outcome;
-        if (!::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                              cwd.c_str(), &startup, &process)) {
+        if (!::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                              CREATE_SUSPENDED, nullptr, cwd.c_str(), &startup, &process)) {
             ADD_FAILURE() << "cannot start " << program << ": " << ::GetLastError();
             ::CloseHandle(errors);
             return outcome;
         }
         ::CloseHandle(errors);
+        // Wine ignores a priority class among the creation flags.
+        ::SetPriorityClass(process.hProcess, priorityClass);
+        ::ResumeThread(process.hThread);
         ::WaitForSingleObject(process.hProcess, 60000);
         DWORD code = 0;
         ::GetExitCodeProcess(process.hProcess, &code);
@@ -135,12 +139,28 @@ protected:
     TempDir work_;
 };
 
-std::vector<std::string> FfmpegCall(const std::string& ffmpeg, const std::string& source,
-                                    long bitrate, const std::string& temp) {
-    return {ffmpeg, "-hide_banner", "-nostdin",    "-loglevel", "error",
-            "-y",   "-f",           "wav",         "-i",        "file:" + source,
-            "-vn",  "-c:a",         "aac",         "-b:a",      std::to_string(bitrate),
-            "-f",   "adts",         "file:" + temp};
+std::vector<std::string> FfmpegCall(const std::string& ffmpeg, DWORD priorityClass,
+                                    const std::string& source, long bitrate,
+                                    const std::string& temp) {
+    return {ffmpeg,
+            std::to_string(priorityClass),
+            "-hide_banner",
+            "-nostdin",
+            "-loglevel",
+            "error",
+            "-y",
+            "-f",
+            "wav",
+            "-i",
+            "file:" + source,
+            "-vn",
+            "-c:a",
+            "aac",
+            "-b:a",
+            std::to_string(bitrate),
+            "-f",
+            "adts",
+            "file:" + temp};
 }
 
 TEST_F(AacencWin32Test, HandsFfmpegItsArgumentsAndRenamesTheResultIntoPlace) {
@@ -168,41 +188,44 @@ TEST_F(AacencWin32Test, HandsFfmpegItsArgumentsAndRenamesTheResultIntoPlace) {
         std::string output;      // below the work folder
         std::string tempFolder;  // as the temporary name starts
         long bitrate;
+        DWORD priorityClass;  // the encoder's, which ffmpeg must share
     } cases[] = {
         {"Homeboy line, names with blanks",
          corvaneLine(kHomeboyEncoder, 13, "track 01 (live).wav", work_.Child("aac out")),
          work_.Child("wav folder\\track 01 (live).wav"), "aac out\\track 01 (live).aac",
-         work_.Child("aac out\\"), 320000},
+         work_.Child("aac out\\"), 320000, HIGH_PRIORITY_CLASS},
         {"Quartex line at 64 kbit/s",
          corvaneLine(kQuartexEncoder, 4, "track 01 (live).wav", "Default"),
          work_.Child("wav folder\\track 01 (live).wav"), "Default\\track 01 (live).aac",
-         "Default\\", 64000},
+         "Default\\", 64000, ABOVE_NORMAL_PRIORITY_CLASS},
         {"Homeboy line without a bitrate replaces an older output",
          corvaneLine(kHomeboyEncoder, -1, "end.wav", work_.Child("wav folder")),
          work_.Child("wav folder\\end.wav"), "wav folder\\end.aac", work_.Child("wav folder\\"),
-         128000},
+         128000, BELOW_NORMAL_PRIORITY_CLASS},
         {"relative names, deeper folders made",
          {"wav folder/end.wav", "a\\b/c.aac", "96"},
          "wav folder/end.wav",
          "a\\b\\c.aac",
          "a\\b/",
-         96000},
+         96000,
+         IDLE_PRIORITY_CLASS},
         {"bare output name",
          {"-o", "out.aac", "-r", "48000", "wav folder\\end.wav"},
          "wav folder\\end.wav",
          "out.aac",
          "",
-         48000},
+         48000,
+         NORMAL_PRIORITY_CLASS},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string output = work_.Child(c.output);
-        const Outcome outcome = Run(c.args, work_.Path());
+        const Outcome outcome = Run(c.args, work_.Path(), c.priorityClass);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
         EXPECT_EQ(outcome.errors, "");
         const std::string temp = c.tempFolder + "." + fs::path(output).filename().string() +
                                  ".partial-" + std::to_string(outcome.pid);
-        EXPECT_EQ(outcome.ffmpeg, FfmpegCall(ffmpeg, c.source, c.bitrate, temp));
+        EXPECT_EQ(outcome.ffmpeg, FfmpegCall(ffmpeg, c.priorityClass, c.source, c.bitrate, temp));
         EXPECT_EQ(ReadFile(output), "encoded " + c.source);
         for (const auto& [entry, content] : Snapshot(work_.Path())) {
             EXPECT_EQ(entry.find(".partial-"), std::string::npos) << entry;

@@ -1,5 +1,5 @@
 // Stands in for ffmpeg.exe behind the bundled encoder on Windows. It writes its
-// own path and its arguments, one a line, to the file named by
+// own path, its priority class and its arguments, one a line, to the file named by
 // CORVANE_FAKEFFMPEG_RECORD; writes "encoded SOURCE" into the file of its last
 // argument (both without their "file:"); and ends with the exit code in
 // CORVANE_FAKEFFMPEG_EXIT, 0 when unset, so a failure leaves a partial file.
@@ -28,7 +28,8 @@ std::string WithoutScheme(const std::string& name) {
 int main(int argc, char** argv) {
     char self[MAX_PATH * 4] = {};
     ::GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string record = std::string(self) + "\n";
+    std::string record =
+        std::string(self) + "\n" + std::to_string(::GetPriorityClass(::GetCurrentProcess())) + "\n";
     std::string source;
     for (int i = 1; i < argc; ++i) {
         record += std::string(argv[i]) + "\n";
