@@ -293,7 +293,8 @@ struct Ending {
 Ending WaitForFfmpeg(HANDLE process) {
     Ending ending;
     const HANDLE handles[] = {process, stopEvent};
-    const DWORD woke = ::WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    const DWORD woke =
+        ::WaitForMultipleObjects(stopEvent != nullptr ? 2 : 1, handles, FALSE, INFINITE);
     if (woke == WAIT_OBJECT_0 + 1) {
         ending.stopSignal = PendingStop();
         if (::WaitForSingleObject(process, kStopGraceMilliseconds) != WAIT_OBJECT_0) {
