@@ -11,14 +11,15 @@ corvane_packages=(
     fonts-dejavu-core fonts-liberation2
 )
 
-# The 32-bit Windows build: the MinGW-w64 cross compiler, GoogleTest's sources
-# to build with it, Wine to run its tests, and zip for the release archive.
-# wine32 comes from the i386 architecture, which corvane_install_missing adds
-# when it is asked for.
+# The 32-bit Windows build on its own: the build tools, the MinGW-w64 cross
+# compiler, GoogleTest's sources to build with it, Wine to run its tests, and
+# zip and file for the release archive and its test. wine32 comes from the i386
+# architecture, which corvane_install_missing adds when it is asked for.
 corvane_windows_packages=(
+    cmake ninja-build
     g++-mingw-w64-i686-posix googletest
     wine wine32:i386
-    zip
+    zip file
 )
 
 # Installs the packages named, or corvane_packages when none are.
