@@ -18,8 +18,10 @@ std::vector<FolderEntry> FolderListEntries(const std::string& root, const std::s
     if (root.empty() || !SameFileName(std::string_view(directory).substr(0, root.size()), root)) {
         entries.push_back({directory, directory, 0, FolderEntry::Kind::Current});
     } else {
-        entries.push_back({root, root, 0, FolderEntry::Kind::Path});
-        std::string path = root;
+        // The paths keep the folder's own spelling, so that the current entry's
+        // path is the folder itself; the root shows as the drive's root.
+        std::string path = directory.substr(0, root.size());
+        entries.push_back({path, root, 0, FolderEntry::Kind::Path});
         size_t at = root.size();
         while (at < directory.size()) {
             if (directory[at] == kPathSeparator) {

@@ -95,6 +95,8 @@ struct DriveEntry {
     std::string text;
     DriveKind kind = DriveKind::Fixed;
     std::string root;  // the drive's top folder, for a toolkit that asks the system for its icon
+
+    bool operator==(const DriveEntry&) const = default;
 };
 
 // The native combo box of the drive selector: a drop-down list of entries,
