@@ -12,7 +12,7 @@ namespace corvane {
 enum class DriveKind { Fixed, Network, Disc };
 
 // One drive of the drive selector, whatever the platform takes for a drive: a
-// mounted volume here, a drive letter on Windows.
+// mounted volume on Linux, a drive letter on Windows.
 struct DriveInfo {
     std::string drive;  // what the browsers call it: the mount point, or "c:"
     std::string text;   // what the selector shows
