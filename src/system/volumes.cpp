@@ -30,23 +30,10 @@ std::string MountPointOf(const std::vector<std::string>& mountPoints, std::strin
     return best == nullptr ? std::string() : *best;
 }
 
-VolumeState::VolumeState(std::vector<Volume> volumes) : volumes_(std::move(volumes)) {
-    mountPoints_.reserve(volumes_.size());
-    for (const Volume& volume : volumes_) {
-        mountPoints_.push_back(volume.mountPoint);
-    }
+VolumeState::VolumeState(std::vector<DriveInfo> drives) : drives_(std::move(drives)) {
     if (const auto current = CurrentDirectory()) {
         NoteEntered(*current);
     }
-}
-
-std::string VolumeState::DriveOf(std::string_view path) const {
-    return MountPointOf(mountPoints_, path);
-}
-
-std::string VolumeState::CurrentFolderOn(const std::string& drive) const {
-    const auto entered = lastEntered_.find(drive);
-    return entered == lastEntered_.end() ? drive : entered->second;
 }
 
 VolumeState::WavFilesOffer VolumeState::OfferWavFiles(const std::string& folder,
@@ -62,13 +49,6 @@ std::optional<std::vector<std::string>> VolumeState::TakeWavFiles(const std::str
     std::vector<std::string> names = std::move(offered_->names);
     offered_.reset();
     return names;
-}
-
-void VolumeState::NoteEntered(const std::string& folder) {
-    const std::string drive = DriveOf(folder);
-    if (!drive.empty()) {
-        lastEntered_[drive] = folder;
-    }
 }
 
 VolumeState& VolumeState::Process() {

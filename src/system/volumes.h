@@ -8,6 +8,20 @@
 
 namespace corvane {
 
+// What a drive selector's icon shows.
+enum class DriveKind { Fixed, Network, Disc };
+
+// One drive of the drive selector, whatever the platform takes for a drive: a
+// mounted volume on Linux, a drive letter on Windows.
+struct DriveInfo {
+    std::string drive;  // what the browsers call it: the mount point, or "c:"
+    std::string text;   // what the selector shows
+    std::string root;   // its top folder: the mount point, or "c:\"
+    DriveKind kind = DriveKind::Fixed;
+
+    bool operator==(const DriveInfo&) const = default;
+};
+
 // One mounted volume standing in for a drive. All texts are bytes as the kernel
 // gives them (mount points unescaped).
 struct Volume {
@@ -31,28 +45,38 @@ std::string VolumeText(const Volume& volume);
 // empty when none is (a relative or empty path).
 std::string MountPointOf(const std::vector<std::string>& mountPoints, std::string_view path);
 
-// The platform's state of the drives: the volume table taken once, and the
-// folder last entered on each volume. The browsers of one window share one.
-// The volumes mounted now and Enter are the platform's own.
+// The platform's state of the drives: the drive table taken once, and the
+// folder current on each drive. The browsers of one window share one. The
+// drives present now, what counts as a path's drive, the current folder on a
+// drive and Enter are the platform's own.
 class VolumeState {
 public:
-    // The volumes mounted now; the current directory counts as entered on its volume.
+    // The drives present now; the current directory counts as entered on its drive.
     VolumeState();
-    explicit VolumeState(std::vector<Volume> volumes);
+    explicit VolumeState(std::vector<DriveInfo> drives);
+#ifndef _WIN32
+    explicit VolumeState(const std::vector<Volume>& volumes);
+#endif
 
-    const std::vector<Volume>& Volumes() const { return volumes_; }
-    const std::vector<std::string>& MountPoints() const { return mountPoints_; }
+    const std::vector<DriveInfo>& Drives() const {
+        return drives_;
+    }
 
-    // The mount point of the volume that holds `path`; empty for a relative path.
+    // The drive that holds `path`: the mount point of the volume that holds it,
+    // or on Windows its first two characters in lower case when they are a
+    // letter and a colon. Empty for a path on no drive (relative, a network path).
     std::string DriveOf(std::string_view path) const;
 
-    // The folder last entered on the volume mounted at `drive`, else `drive` itself.
+    // The top folder of `drive`, as the folder list's first entry opens it.
+    std::string RootOf(const std::string& drive) const;
+
+    // The folder current on `drive`: the one last entered on it, else its root.
     std::string CurrentFolderOn(const std::string& drive) const;
 
     // Makes `path` the process's current directory and returns the folder text
-    // as getcwd then reports it. A folder that cannot be entered, or cannot be
-    // listed, raises EInOutError with the system's code, and the current
-    // directory stays as it was.
+    // as the platform then reports it. A folder that cannot be entered, or
+    // cannot be listed, raises EInOutError with the system's code, and the
+    // current directory stays as it was.
     std::string Enter(const std::string& path);
 
     // A change of folder reads the folder once. The folder list offers the WAV
@@ -86,8 +110,8 @@ private:
 
     void NoteEntered(const std::string& folder);
 
-    std::vector<Volume> volumes_;
-    std::vector<std::string> mountPoints_;
+    std::vector<DriveInfo> drives_;
+    // Where the platform keeps no current folder per drive itself.
     std::map<std::string, std::string> lastEntered_;
     std::optional<Offered> offered_;
 };

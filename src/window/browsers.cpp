@@ -1,7 +1,6 @@
 #include "window/browsers.h"
 
 #include <algorithm>
-#include <array>
 
 #include "system/exception.h"
 #include "system/folderlisting.h"
@@ -9,18 +8,21 @@
 
 namespace corvane {
 
-std::vector<FolderEntry> FolderListEntries(const std::string& drive, const std::string& directory,
+std::vector<FolderEntry> FolderListEntries(const std::string& root, const std::string& directory,
                                            const std::vector<std::string>& subfolders) {
     std::vector<FolderEntry> entries;
     if (directory.empty()) {
         return entries;
     }
-    if (drive.empty() || directory.compare(0, drive.size(), drive) != 0) {
+    // As file names: Windows reports a folder in the letter case it was entered with.
+    if (root.empty() || !SameFileName(std::string_view(directory).substr(0, root.size()), root)) {
         entries.push_back({directory, directory, 0, FolderEntry::Kind::Current});
     } else {
-        entries.push_back({drive, drive, 0, FolderEntry::Kind::Path});
-        std::string path = drive;
-        size_t at = drive.size();
+        // The paths keep the folder's own spelling, so that the current entry's
+        // path is the folder itself; the root shows as the drive's root.
+        std::string path = directory.substr(0, root.size());
+        entries.push_back({path, root, 0, FolderEntry::Kind::Path});
+        size_t at = root.size();
         while (at < directory.size()) {
             if (directory[at] == kPathSeparator) {
                 ++at;
@@ -82,7 +84,7 @@ void TDirectoryListBox::OpenEntry(int index) {
 }
 
 void TDirectoryListBox::Rebuild(const std::vector<std::string>& subfolders) {
-    entries_ = FolderListEntries(Drive(), directory_, subfolders);
+    entries_ = FolderListEntries(volumes_.RootOf(Drive()), directory_, subfolders);
     currentEntry_ = -1;
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].kind == FolderEntry::Kind::Current) {
@@ -92,35 +94,23 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subfolders) {
     view_.ShowEntries(entries_, currentEntry_);
 }
 
-DriveKind DriveKindOf(std::string_view fileSystem) {
-    constexpr std::array<std::string_view, 9> kNetwork = {
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "davfs", "fuse.rclone"};
-    constexpr std::array<std::string_view, 2> kDisc = {"iso9660", "udf"};
-    if (std::find(kNetwork.begin(), kNetwork.end(), fileSystem) != kNetwork.end()) {
-        return DriveKind::Network;
-    }
-    if (std::find(kDisc.begin(), kDisc.end(), fileSystem) != kDisc.end()) {
-        return DriveKind::Disc;
-    }
-    return DriveKind::Fixed;
-}
-
-TDriveComboBox::TDriveComboBox(DriveBoxView& view, VolumeState& volumes) : view_(view) {
+TDriveComboBox::TDriveComboBox(DriveBoxView& view, VolumeState& volumes)
+    : view_(view), volumes_(volumes) {
     std::vector<DriveEntry> entries;
-    for (const Volume& volume : volumes.Volumes()) {
-        entries.push_back({VolumeText(volume), DriveKindOf(volume.fileSystem)});
-        mountPoints_.push_back(volume.mountPoint);
+    for (const DriveInfo& drive : volumes_.Drives()) {
+        entries.push_back({drive.text, drive.kind, drive.root});
+        drives_.push_back(drive.drive);
     }
     view_.ShowEntries(entries);
     if (const auto current = CurrentDirectory()) {
-        drive_ = MountPointOf(mountPoints_, *current);
+        drive_ = volumes_.DriveOf(*current);
     }
     view_.SetItemIndex(EntryOf(drive_));
     view_.SetOnPick([this](int index) { PickEntry(index); });
 }
 
-void TDriveComboBox::SetDrive(const std::string& mountPointOrPath) {
-    const std::string drive = MountPointOf(mountPoints_, mountPointOrPath);
+void TDriveComboBox::SetDrive(const std::string& driveOrPath) {
+    const std::string drive = volumes_.DriveOf(driveOrPath);
     if (view_.ItemIndex() >= 0 && drive == drive_) {
         return;
     }
@@ -134,10 +124,10 @@ void TDriveComboBox::RaiseInitialChange() {
 }
 
 void TDriveComboBox::PickEntry(int index) {
-    if (index < 0 || index >= static_cast<int>(mountPoints_.size())) {
+    if (index < 0 || index >= static_cast<int>(drives_.size())) {
         return;
     }
-    const std::string drive = mountPoints_[static_cast<size_t>(index)];
+    const std::string drive = drives_[static_cast<size_t>(index)];
     RunUserAction(guard_, [this, &drive] {
         SetDrive(drive);
         RaiseChange();
@@ -145,17 +135,15 @@ void TDriveComboBox::PickEntry(int index) {
 }
 
 const std::string& TDriveComboBox::EntryDrive(int index) const {
-    if (index < 0 || index >= static_cast<int>(mountPoints_.size())) {
+    if (index < 0 || index >= static_cast<int>(drives_.size())) {
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
     }
-    return mountPoints_[static_cast<size_t>(index)];
+    return drives_[static_cast<size_t>(index)];
 }
 
 int TDriveComboBox::EntryOf(const std::string& drive) const {
-    const auto found = std::find(mountPoints_.begin(), mountPoints_.end(), drive);
-    return found == mountPoints_.end() || drive.empty()
-               ? -1
-               : static_cast<int>(found - mountPoints_.begin());
+    const auto found = std::find(drives_.begin(), drives_.end(), drive);
+    return found == drives_.end() || drive.empty() ? -1 : static_cast<int>(found - drives_.begin());
 }
 
 void TDriveComboBox::RaiseChange() {

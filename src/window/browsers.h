@@ -16,17 +16,17 @@ struct FolderEntry {
     enum class Kind { Path, Current, Subfolder };
 
     std::string path;  // the folder the entry opens
-    std::string name;  // the text it shows (bytes): the mount point for the root
+    std::string name;  // the text it shows (bytes): the drive's root folder for the root
     int depth = 0;     // indentation level
     Kind kind = Kind::Path;
 
     bool operator==(const FolderEntry&) const = default;
 };
 
-// The entries of a folder list at `directory` on the volume mounted at `drive`:
-// the volume's root and each folder down to `directory` (the last one Current),
+// The entries of a folder list at `directory` on the drive whose top folder is
+// `root`: the root and each folder down to `directory` (the last one Current),
 // then `subfolders`, one level deeper.
-std::vector<FolderEntry> FolderListEntries(const std::string& drive, const std::string& directory,
+std::vector<FolderEntry> FolderListEntries(const std::string& root, const std::string& directory,
                                            const std::vector<std::string>& subfolders);
 
 // The native list box that shows a folder list's entries, indented by depth,
@@ -61,7 +61,7 @@ public:
     // raises EInOutError and the list stays as it was.
     void SetDirectory(const std::string& path);
 
-    // The mount point of the volume that holds Directory.
+    // The drive that holds Directory.
     std::string Drive() const;
     // When `drive` differs from Drive, opens the platform's current folder on it.
     void SetDrive(const std::string& drive);
@@ -91,15 +91,12 @@ private:
     UserActionGuard guard_;
 };
 
-// What a drive selector's icon shows.
-enum class DriveKind { Fixed, Network, Disc };
-
-// The kind of a volume holding the file system `fileSystem`.
-DriveKind DriveKindOf(std::string_view fileSystem);
-
 struct DriveEntry {
     std::string text;
     DriveKind kind = DriveKind::Fixed;
+    std::string root;  // the drive's top folder, for a toolkit that asks the system for its icon
+
+    bool operator==(const DriveEntry&) const = default;
 };
 
 // The native combo box of the drive selector: a drop-down list of entries,
@@ -114,9 +111,8 @@ public:
     virtual void SetOnPick(std::function<void(int index)> handler) = 0;
 };
 
-// The drive selector: one entry per volume of the volume table (taken when the
-// selector is created), each its mount point and label. It starts on the
-// volume of the current directory.
+// The drive selector: one entry per drive of the drive table (taken when the
+// selector is created). It starts on the drive of the current directory.
 class TDriveComboBox {
 public:
     explicit TDriveComboBox(DriveBoxView& view, VolumeState& volumes = VolumeState::Process());
@@ -125,24 +121,24 @@ public:
 
     DriveBoxView& View() const { return view_; }
 
-    // The selected volume's mount point; empty when none is selected.
+    // The selected drive; empty when none is selected.
     const std::string& Drive() const { return drive_; }
 
-    // Takes the volume that holds `mountPointOrPath` (a mount point is its own
-    // volume). When an entry is selected and that volume is Drive, nothing
-    // happens; otherwise it becomes Drive, its entry is selected (none for a
-    // relative path) and the change event is raised.
-    void SetDrive(const std::string& mountPointOrPath);
+    // Takes the drive that holds `driveOrPath` (a drive holds itself). When an
+    // entry is selected and that drive is Drive, nothing happens; otherwise it
+    // becomes Drive, its entry is selected (none for a path on no drive, or a
+    // drive not listed) and the change event is raised.
+    void SetDrive(const std::string& driveOrPath);
 
     // The change event that the platform raises once when the selector's window
     // is created. Call it after the handlers are installed.
     void RaiseInitialChange();
 
     // What a user's pick of entry `index` does, inside the guard: SetDrive to its
-    // volume, then the change event once more in any case.
+    // drive, then the change event once more in any case.
     void PickEntry(int index);
 
-    // The mount point of entry `index`; EStringListError when there is no such entry.
+    // The drive of entry `index`; EStringListError when there is no such entry.
     const std::string& EntryDrive(int index) const;
 
     // Runs inside the SetDrive or pick that raised it; what it raises leaves them.
@@ -154,7 +150,8 @@ private:
     void RaiseChange();
 
     DriveBoxView& view_;
-    std::vector<std::string> mountPoints_;
+    VolumeState& volumes_;
+    std::vector<std::string> drives_;
     std::string drive_;
     std::function<void()> onChange_;
     UserActionGuard guard_;

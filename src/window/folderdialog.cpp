@@ -3,20 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "system/paths.h"
+#include "system/folderlisting.h"
 
 namespace corvane {
-
-namespace {
-
-std::string TrimTrailingSeparators(std::string path) {
-    while (path.size() > 1 && path.back() == kPathSeparator) {
-        path.pop_back();
-    }
-    return path;
-}
-
-}  // namespace
 
 TBrowseFolder::TBrowseFolder(Dialogs& dialogs) : dialogs_(dialogs) {}
 
@@ -27,7 +16,7 @@ bool TBrowseFolder::Execute(TForm* owner) {
     if (!chosen || chosen->empty()) {
         return false;
     }
-    directory_ = TrimTrailingSeparators(*chosen);
+    directory_ = WithoutTrailingSeparator(*chosen);
     return true;
 }
 

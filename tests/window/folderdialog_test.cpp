@@ -43,11 +43,20 @@ TEST_F(BrowseFolderTest, ConfirmedFolderHasNoTrailingSeparatorButTheRootKeepsIt)
     const struct {
         const char* chosen;
         const char* directory;
-    } cases[] = {{"/music/wav", "/music/wav"},
-                 {"/music/wav/", "/music/wav"},
-                 {"/music/wav//", "/music/wav"},
-                 {"/", "/"},
-                 {"//", "/"}};
+    } cases[] = {
+#ifdef _WIN32
+        {"C:\\Music\\Wav", "C:\\Music\\Wav"},
+        {"C:\\Music\\Wav\\", "C:\\Music\\Wav"},
+        {"C:\\Music\\Wav\\\\", "C:\\Music\\Wav"},
+        {"C:\\", "C:\\"},
+#else
+        {"/music/wav", "/music/wav"},
+        {"/music/wav/", "/music/wav"},
+        {"/music/wav//", "/music/wav"},
+        {"/", "/"},
+        {"//", "/"},
+#endif
+    };
     for (const auto& c : cases) {
         dialogs.folderAnswers = {std::string(c.chosen)};
         EXPECT_TRUE(browse.Execute(&owner)) << c.chosen;

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
+#include "support/testplatform.h"
 #include "support/testsupport.h"
+#include "system/paths.h"
 #include "window/fakecontrols.h"
 #include "window/recordingdialogs.h"
 #include "window/storedsettings.h"
@@ -20,8 +21,8 @@ using Names = std::vector<std::string>;
 class WindowOverFakesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
-        ASSERT_EQ(::chdir(work.Path().c_str()), 0);
+        test::SetTestEnvironment("XDG_CONFIG_HOME", config_.Path());
+        ASSERT_EQ(ChangeDirectory(work.Path()), 0);
         for (const char* name : {"b.wav", "a.wav", "notes.txt"}) {
             WriteFile(music.Child(name), "");
         }
@@ -44,7 +45,11 @@ protected:
     TempDir config_;
     TempDir work;
     TempDir music;
+#ifdef _WIN32
+    VolumeState volumes;  // the drives of the test run's Wine prefix
+#else
     VolumeState volumes{{{"/", "", "ext4", ""}}};
+#endif
     RecordingDialogs dialogs;
     FakeApplication application{dialogs};
     FakeToolkit toolkit;
@@ -187,7 +192,7 @@ TEST_F(WindowOverFakesTest, SettingsPageChoicesGoIntoTheRecordAndTheLabels) {
     Fake<FakeComboBox>("EncoderBox").Type("x");
     EXPECT_EQ(w.SettingsRecord()->Encoder, -1);
 
-    dialogs.folderAnswers = {music.Path() + "/", std::nullopt};
+    dialogs.folderAnswers = {music.Path() + kPathSeparator, std::nullopt};
     Fake<FakeSpeedButton>("BrowseButton1").Click();
     Fake<FakeSpeedButton>("BrowseButton3").Click();
     EXPECT_EQ(w.HomeDir->Caption(), music.Path());

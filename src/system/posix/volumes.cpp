@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -213,7 +214,61 @@ std::vector<Volume> ReadMountedVolumes(const std::string& mountInfoPath,
     return result;
 }
 
+DriveKind DriveKindOf(std::string_view fileSystem) {
+    constexpr std::array<std::string_view, 9> kNetwork = {
+        "nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "9p", "davfs", "fuse.rclone"};
+    constexpr std::array<std::string_view, 2> kDisc = {"iso9660", "udf"};
+    if (std::find(kNetwork.begin(), kNetwork.end(), fileSystem) != kNetwork.end()) {
+        return DriveKind::Network;
+    }
+    if (std::find(kDisc.begin(), kDisc.end(), fileSystem) != kDisc.end()) {
+        return DriveKind::Disc;
+    }
+    return DriveKind::Fixed;
+}
+
+namespace {
+
+std::vector<DriveInfo> DrivesOf(const std::vector<Volume>& volumes) {
+    std::vector<DriveInfo> drives;
+    drives.reserve(volumes.size());
+    for (const Volume& volume : volumes) {
+        drives.push_back({volume.mountPoint, VolumeText(volume), volume.mountPoint,
+                          DriveKindOf(volume.fileSystem)});
+    }
+    return drives;
+}
+
+}  // namespace
+
 VolumeState::VolumeState() : VolumeState(ReadMountedVolumes()) {}
+
+VolumeState::VolumeState(const std::vector<Volume>& volumes) : VolumeState(DrivesOf(volumes)) {}
+
+std::string VolumeState::DriveOf(std::string_view path) const {
+    std::vector<std::string> mountPoints;
+    mountPoints.reserve(drives_.size());
+    for (const DriveInfo& drive : drives_) {
+        mountPoints.push_back(drive.drive);
+    }
+    return MountPointOf(mountPoints, path);
+}
+
+std::string VolumeState::RootOf(const std::string& drive) const {
+    return drive;
+}
+
+std::string VolumeState::CurrentFolderOn(const std::string& drive) const {
+    const auto entered = lastEntered_.find(drive);
+    return entered == lastEntered_.end() ? drive : entered->second;
+}
+
+void VolumeState::NoteEntered(const std::string& folder) {
+    const std::string drive = DriveOf(folder);
+    if (!drive.empty()) {
+        lastEntered_[drive] = folder;
+    }
+}
 
 std::string VolumeState::Enter(const std::string& path) {
     // Opening for reading first refuses a folder that could be entered but not

@@ -31,6 +31,9 @@ std::vector<Volume> ParseMountInfo(std::string_view text);
 std::map<std::string, std::string> ReadVolumeLabels(
     const std::string& labelFolder = "/dev/disk/by-label");
 
+// The kind of a volume holding the file system `fileSystem`.
+DriveKind DriveKindOf(std::string_view fileSystem);
+
 // The user volumes mounted now whose mount points are folders, with their labels.
 std::vector<Volume> ReadMountedVolumes(const std::string& mountInfoPath = "/proc/self/mountinfo",
                                        const std::string& labelFolder = "/dev/disk/by-label");

@@ -5,20 +5,12 @@
 
 #include <vector>
 
-#include "system/exception.h"
-#include "system/folderlisting.h"
-#include "system/paths.h"
-
 namespace corvane {
 
 namespace {
 
 char LowerLetter(char letter) {
     return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
-
-char UpperLetter(char letter) {
-    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 std::string VolumeLabel(const std::string& root) {
@@ -96,56 +88,20 @@ std::vector<Drive> ReadDrives() {
     return drives;
 }
 
-DriveState::DriveState() : drives_(ReadDrives()) {}
-
-std::string DriveState::DriveOf(std::string_view path) {
-    if (path.size() < 2 || path[1] != ':') {
-        return {};
-    }
-    const char letter = LowerLetter(path[0]);
-    if (letter < 'a' || letter > 'z') {
-        return {};
-    }
-    return std::string{letter, ':'};
-}
-
-std::string DriveState::CurrentFolderOn(const std::string& drive) {
-    const std::string device{UpperLetter(drive.empty() ? '\0' : drive[0]), ':'};
-    std::vector<char> buffer(MAX_PATH);
-    while (true) {
-        const DWORD length = ::GetFullPathNameA(device.c_str(), static_cast<DWORD>(buffer.size()),
-                                                buffer.data(), nullptr);
-        if (length == 0) {
-            return device + "\\";
-        }
-        if (length < buffer.size()) {
-            return WithoutTrailingSeparator(std::string(buffer.data(), length));
-        }
-        buffer.resize(length);
+DriveKind DriveKindOf(unsigned type) {
+    switch (type) {
+        case DRIVE_REMOTE:
+            return DriveKind::Network;
+        case DRIVE_CDROM:
+            return DriveKind::Disc;
+        default:
+            return DriveKind::Fixed;
     }
 }
 
-std::string DriveState::Enter(const std::string& path) {
-    if (!::SetCurrentDirectoryA(path.c_str())) {
-        throw EInOutError(static_cast<int>(::GetLastError()));
-    }
-    const std::optional<std::string> folder = CurrentDirectory();
-    if (!folder) {
-        throw EInOutError(static_cast<int>(::GetLastError()));
-    }
-    // Windows keeps each drive's current folder in an environment variable
-    // named "=X:", which is where GetFullPathNameA("X:") looks.
-    const std::string drive = DriveOf(*folder);
-    if (!drive.empty()) {
-        const std::string variable{'=', UpperLetter(drive[0]), ':'};
-        ::SetEnvironmentVariableA(variable.c_str(), folder->c_str());
-    }
-    return *folder;
-}
-
-DriveState& DriveState::Process() {
-    static DriveState state;
-    return state;
+DriveInfo DriveInfoOf(const Drive& drive) {
+    const std::string name{drive.letter, ':'};
+    return {name, drive.text, name + "\\", DriveKindOf(drive.type)};
 }
 
 }  // namespace corvane

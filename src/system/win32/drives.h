@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/volumes.h"
+
 namespace corvane {
 
 // One entry of the drive selector.
@@ -31,33 +33,11 @@ std::vector<Drive> ReadDrives();
 // Text in lower case by the system code page's rules, as Windows lowers it.
 std::string LowerCase(std::string text);
 
-// The platform's state of the drives: the drive list taken once, and the folder
-// that Windows keeps as current on each drive.
-class DriveState {
-public:
-    DriveState();
-    explicit DriveState(std::vector<Drive> drives) : drives_(std::move(drives)) {}
+// The selector's icon for a drive of `type`: a network drive's, a CD-ROM's, or
+// a fixed disk's for the rest.
+DriveKind DriveKindOf(unsigned type);
 
-    const std::vector<Drive>& Drives() const { return drives_; }
-
-    // "x:" for a folder text that begins with a drive letter and a colon,
-    // in lower case; empty for any other text.
-    static std::string DriveOf(std::string_view path);
-
-    // The folder current on `drive` ("x:"): the one last entered on it, or its root.
-    static std::string CurrentFolderOn(const std::string& drive);
-
-    // Makes `path` the process's current directory and returns the folder text
-    // as Windows then reports it; the folder also becomes the drive's current
-    // one. A folder that cannot be entered raises EInOutError with the
-    // system's error code, and the current directory stays as it was.
-    static std::string Enter(const std::string& path);
-
-    // The program's one instance, made on first use.
-    static DriveState& Process();
-
-private:
-    std::vector<Drive> drives_;
-};
+// The drive as the browsers take it: "c:", its text, its root "c:\", its kind.
+DriveInfo DriveInfoOf(const Drive& drive);
 
 }  // namespace corvane

@@ -77,35 +77,37 @@ TEST(ReadDrives, ListsThePresentDrivesInLetterOrder) {
     }
 }
 
-TEST(DriveState, EachDriveKeepsTheFolderLastEnteredOnIt) {
+TEST(VolumeState, EachDriveKeepsTheFolderLastEnteredOnIt) {
     TempDir dir;
     test::ScopedCurrentDirectory keep;
+    VolumeState state;
     const std::string nested = dir.Child("Music");
     MakeFolder(nested);
     MakeFolder(nested + "\\Wav");
 
-    const std::string entered = DriveState::Enter(nested + "\\Wav");
+    const std::string entered = state.Enter(nested + "\\Wav");
     EXPECT_TRUE(SameFileName(entered, nested + "\\Wav")) << entered;
     EXPECT_EQ(CurrentDirectory(), entered);
-    EXPECT_EQ(DriveState::DriveOf(entered), "c:");
+    EXPECT_EQ(state.DriveOf(entered), "c:");
 
-    EXPECT_EQ(DriveState::Enter("Z:\\tmp"), "Z:\\tmp");
+    EXPECT_EQ(state.Enter("Z:\\tmp"), "Z:\\tmp");
     // Windows reports the folder in the letter case it was entered with.
-    EXPECT_EQ(DriveState::Enter("z:\\"), "z:\\");
-    EXPECT_EQ(DriveState::CurrentFolderOn("c:"), entered);
-    EXPECT_EQ(DriveState::CurrentFolderOn("Z:"), "z:\\");
-    EXPECT_EQ(DriveState::Enter(DriveState::CurrentFolderOn("c:")), entered);
+    EXPECT_EQ(state.Enter("z:\\"), "z:\\");
+    EXPECT_EQ(state.CurrentFolderOn("c:"), entered);
+    EXPECT_EQ(state.CurrentFolderOn("Z:"), "z:\\");
+    EXPECT_EQ(state.Enter(state.CurrentFolderOn("c:")), entered);
 
-    EXPECT_EQ(DriveState::DriveOf("Z:\\tmp"), "z:");
-    EXPECT_EQ(DriveState::DriveOf("\\\\server\\share"), "");
-    EXPECT_EQ(DriveState::DriveOf(""), "");
+    EXPECT_EQ(state.DriveOf("Z:\\tmp"), "z:");
+    EXPECT_EQ(state.DriveOf("\\\\server\\share"), "");
+    EXPECT_EQ(state.DriveOf(""), "");
 }
 
-TEST(DriveState, AFolderThatCannotBeEnteredRaisesTheSystemsCodeAndStaysPut) {
+TEST(VolumeState, AFolderThatCannotBeEnteredRaisesTheSystemsCodeAndStaysPut) {
     TempDir dir;
     test::ScopedCurrentDirectory keep;
+    VolumeState state;
     MakeFile(dir.Child("file.wav"));
-    ASSERT_EQ(DriveState::Enter(dir.Path()), dir.Path());
+    ASSERT_EQ(state.Enter(dir.Path()), dir.Path());
     const struct {
         std::string path;
         int code;
@@ -117,7 +119,7 @@ TEST(DriveState, AFolderThatCannotBeEnteredRaisesTheSystemsCodeAndStaysPut) {
     };
     for (const auto& c : cases) {
         try {
-            DriveState::Enter(c.path);
+            state.Enter(c.path);
             ADD_FAILURE() << c.path << " was entered";
         } catch (const EInOutError& error) {
             EXPECT_EQ(error.ErrorCode(), c.code) << c.path;
