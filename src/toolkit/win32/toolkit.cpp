@@ -51,7 +51,7 @@ TControl& Toolkit::CreateControl(const ControlDescription& description, TControl
                 throw Exception(std::string("The page ") + description.name +
                                 " is not on a page control");
             }
-            auto page = std::make_unique<TabSheet>(on, pages->PageRect());
+            auto page = std::make_unique<TabSheet>(on, pages->PageRect(), description.text);
             pages->AddPage(*page, description.text);
             control = std::move(page);
             break;
