@@ -101,8 +101,13 @@ bool TranslateWindowMessage(MSG& message) {
         return false;
     }
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    if (dynamic_cast<Form*>(Window::FromHandle(top)) == nullptr) {
+    auto* form = dynamic_cast<Form*>(Window::FromHandle(top));
+    if (form == nullptr) {
         return false;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        return form->MoveFocus(GetKeyState(VK_SHIFT) < 0);
     }
     return IsDialogMessageA(top, &message) != FALSE;
 }

@@ -89,10 +89,9 @@ TEST_F(Win32HandlersTest, ListButtonsAndDoubleClicksMoveNames) {
     EXPECT_EQ(w.DestList->Items(), std::vector<std::string>{"b.wav"});
 
     Click(Handle(w.AddAllBtn));
-    EXPECT_EQ(w.DestList->Items(), (std::vector<std::string>{"a.wav", "b.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(w.DestList->Items(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav"}));
     SendMessageA(encode, LB_SETSEL, FALSE, -1);
     SendMessageA(encode, LB_SETSEL, TRUE, 1);
-    SendMessageA(encode, LB_SETSEL, TRUE, 2);
     Click(Handle(w.RemoveBtn));
     EXPECT_EQ(w.DestList->Items(), (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 2);
@@ -131,7 +130,10 @@ TEST_F(Win32HandlersTest, FolderListOpensByDoubleClickAndByEnter) {
     const int up = w.DirectoryListBox->CurrentEntry() - 1;
     SetForegroundWindow(FormHandle());
     SetFocus(folders);
-    SendMessageA(folders, LB_SETCARETINDEX, up, FALSE);
+    EXPECT_EQ(GetFocus(), folders);
+    PostMessageA(folders, WM_KEYDOWN, VK_UP, 0);
+    MessageLoopApplication::Pump();
+    EXPECT_EQ(SendMessageA(folders, LB_GETCARETINDEX, 0, 0), up);
     PostMessageA(folders, WM_KEYDOWN, VK_RETURN, 0);
     MessageLoopApplication::Pump();
     EXPECT_EQ(w.DirectoryListBox->Directory(), music.Path());
@@ -221,6 +223,7 @@ TEST_F(Win32HandlersTest, StatusBarShowsTextAndProgress) {
     TAacMain& w = Start();
     auto& bar = Native<win32::StatusBar>(w.StatusBar);
     w.SetStatusText("AAC Encoding a.wav");
+    EXPECT_EQ(w.StatusBar->SimpleText(), "AAC Encoding a.wav");
     EXPECT_EQ(bar.ShownText(), "AAC Encoding a.wav");
     EXPECT_FALSE(IsWindowVisible(bar.Progress()));
     w.StatusBar->ShowProgress(3, 10, "3 of 10, 0:42 left");

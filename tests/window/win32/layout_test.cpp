@@ -251,31 +251,49 @@ TEST_F(Win32WindowTest, HintsAreTooltipsWhereShown) {
     }
 }
 
-// Tab moves through the page's controls in the described order, each page's
-// controls after the row of tabs; speed buttons are passed over.
+// Tab moves through the shown page's controls in the described order, the
+// row of tabs first; Shift+Tab goes back. Speed buttons are passed over.
 TEST_F(Win32WindowTest, TabKeyFollowsTheDescribedOrder) {
     TAacMain& w = Start();
-    const auto expectOrder = [&](const std::vector<HWND>& order) {
-        for (size_t i = 0; i + 1 < order.size(); ++i) {
-            EXPECT_EQ(GetNextDlgTabItem(FormHandle(), order[i], FALSE), order[i + 1]) << i;
+    SetForegroundWindow(FormHandle());
+    const auto pressTab = [](bool backwards) {
+        if (backwards) {
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_SHIFT] = 0x80;
+            SetKeyboardState(keys);
         }
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        MessageLoopApplication::Pump();
+        if (backwards) {
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_SHIFT] = 0;
+            SetKeyboardState(keys);
+        }
+    };
+    const auto expectOrder = [&](const std::vector<HWND>& order) {
+        SetFocus(order.front());
+        for (size_t i = 1; i < order.size(); ++i) {
+            pressTab(false);
+            EXPECT_EQ(GetFocus(), order[i]) << i;
+        }
+        pressTab(true);
+        EXPECT_EQ(GetFocus(), order[order.size() - 2]);
     };
     HWND pages = Handle(w.PageControl);
     expectOrder({pages, Handle(w.DirectoryListBox), Handle(w.FileListBox), Handle(w.DestList),
                  Handle(w.DriveComboBox), pages});
     w.PageControl->SetActivePageIndex(1);
+    COMBOBOXINFO encoder{};
+    encoder.cbSize = sizeof encoder;
+    GetComboBoxInfo(Handle(w.EncoderBox), &encoder);
     expectOrder({pages, Handle(w.BitrateBox), Handle(w.PriorityBox), Handle(w.CheckMinimize),
-                 Handle(w.CheckHideEnc), Handle(w.CheckBeep), Handle(w.EncoderBox),
+                 Handle(w.CheckHideEnc), Handle(w.CheckBeep), encoder.hwndItem,
                  Handle(w.ParallelBox), pages});
     for (TSpeedButton* button : {w.AddFileBtn, w.EncodeBtn, w.BrowseButton1}) {
         EXPECT_EQ(GetWindowLongA(Handle(button), GWL_STYLE) & WS_TABSTOP, 0);
     }
-    // The key itself, through the loop's keyboard handling.
-    SetForegroundWindow(FormHandle());
-    SetFocus(Handle(w.BitrateBox));
-    PostMessageA(Handle(w.BitrateBox), WM_KEYDOWN, VK_TAB, 0);
-    MessageLoopApplication::Pump();
-    EXPECT_EQ(GetFocus(), Handle(w.PriorityBox));
 }
 
 // Every caption, label, check box, frame title and tab shows its whole text in
