@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
         const char* names[] = {"windows-corvane.bmp", "windows-settings.bmp", "windows-about.bmp"};
         for (int page = 0; page < 3; ++page) {
             window.PageControl->SetActivePageIndex(page);
-            RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            RedrawWindow(form, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
             Settle(application);
             if (!SaveWindow(form, target / names[page])) {
                 ++failures;
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
         progress.FileEnded(0, std::chrono::seconds(4));
         progress.FileEnded(1, std::chrono::seconds(7));
         window.ShowProgress(progress);
+        RedrawWindow(form, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         Settle(application);
         if (!SaveWindow(form, target / "windows-run.bmp")) {
             ++failures;
@@ -172,6 +175,9 @@ int main(int argc, char** argv) {
         window.Close();
     }
     DestroyWindow(owner);
-    std::filesystem::remove_all(music);
+    // The folder list left the process in the music folder.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::remove_all(music, ignored);
     return failures == 0 ? 0 : 1;
 }
