@@ -53,10 +53,9 @@ Application::Application(Dialogs& dialogs) : TApplication(dialogs) {
     // whose taskbar button stands for the whole application.
     const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = ::CreateWindowExA(0, kWindowClass, "",
-                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU |
-                                    WS_MINIMIZEBOX,
-                                x, y, 0, 0, nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
+    handle_ = ::CreateWindowExA(
+        0, kWindowClass, "", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+        x, y, 0, 0, nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
     if (handle_ == nullptr) {
         throw std::runtime_error("cannot create the application window");
     }
@@ -94,9 +93,8 @@ void Application::SetMainForm(TForm* form) {
     formHeldBack_ = false;
     formHidden_ = false;
     if (HWND window = FormHandle();
-        window != nullptr &&
-        ::SetWindowSubclass(window, &Application::FormProcedure, kFormSubclass,
-                            reinterpret_cast<DWORD_PTR>(this))) {
+        window != nullptr && ::SetWindowSubclass(window, &Application::FormProcedure, kFormSubclass,
+                                                 reinterpret_cast<DWORD_PTR>(this))) {
         subclassed_ = window;
     }
 }
@@ -214,9 +212,9 @@ void Application::WaitHandlingMessages(std::span<const EndNotice> notices,
             break;
         }
         const auto count = static_cast<DWORD>(handles.size());
-        const DWORD woken = ::MsgWaitForMultipleObjectsEx(
-            count, handles.data(), static_cast<DWORD>(left.count()), QS_ALLINPUT,
-            MWMO_INPUTAVAILABLE);
+        const DWORD woken =
+            ::MsgWaitForMultipleObjectsEx(count, handles.data(), static_cast<DWORD>(left.count()),
+                                          QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken == WAIT_OBJECT_0 + count) {
             ProcessMessages();
             if (stop && stop()) {
@@ -361,8 +359,8 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // The main window's minimize button minimizes the application, as the
 // application window's does.
-LRESULT CALLBACK Application::FormProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+LRESULT CALLBACK Application::FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR data) {
     try {
         if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
             reinterpret_cast<Application*>(data)->Minimize();

@@ -20,10 +20,12 @@ int ShowBox(const std::string& text, const std::string& caption, UINT flags) {
                          flags | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
-constexpr const char* kCloseWithoutSaving = "Close without saving";
+constexpr const char* kRetry = "&Retry";
+constexpr const char* kCloseWithoutSaving = "&Close without saving";
 
-// The Retry and Cancel box, its Cancel button renamed and widened to its new
-// text, once the box exists and before it shows.
+// The Retry and Cancel box with its buttons named "Retry" and "Close without
+// saving", the second widened to its text, once the box exists and before it
+// shows.
 HHOOK saveFailureHook = nullptr;
 
 void RenameCancelButton(HWND box) {
@@ -32,13 +34,14 @@ void RenameCancelButton(HWND box) {
     if (retry == nullptr || cancel == nullptr) {
         return;
     }
+    ::SetWindowTextA(retry, kRetry);
     ::SetWindowTextA(cancel, kCloseWithoutSaving);
     HDC context = ::GetDC(cancel);
     const auto font = reinterpret_cast<HFONT>(::SendMessageA(cancel, WM_GETFONT, 0, 0));
     const HGDIOBJ previous = ::SelectObject(context, font);
     SIZE extent{};
-    ::GetTextExtentPoint32A(context, kCloseWithoutSaving, static_cast<int>(std::strlen(kCloseWithoutSaving)),
-                            &extent);
+    ::GetTextExtentPoint32A(context, kCloseWithoutSaving,
+                            static_cast<int>(std::strlen(kCloseWithoutSaving)), &extent);
     ::SelectObject(context, previous);
     ::ReleaseDC(cancel, context);
 
@@ -137,8 +140,8 @@ public:
 
     SaveFailureChoice AskAfterSaveFailure(const std::string& text,
                                           const std::string& caption) override {
-        saveFailureHook = ::SetWindowsHookExA(WH_CBT, &SaveFailureHookProcedure, nullptr,
-                                              ::GetCurrentThreadId());
+        saveFailureHook =
+            ::SetWindowsHookExA(WH_CBT, &SaveFailureHookProcedure, nullptr, ::GetCurrentThreadId());
         const int pressed = ShowBox(text + "\n\n" + kNotStoredText, caption,
                                     MB_RETRYCANCEL | MB_ICONSTOP | MB_DEFBUTTON1);
         if (saveFailureHook != nullptr) {
@@ -159,7 +162,8 @@ void PlaceFolderDialog(HWND dialog, HWND owner, const std::string& preselect) {
     }
     RECT overRect;
     RECT dialogRect;
-    if (over != nullptr && ::GetWindowRect(over, &overRect) && ::GetWindowRect(dialog, &dialogRect)) {
+    if (over != nullptr && ::GetWindowRect(over, &overRect) &&
+        ::GetWindowRect(dialog, &dialogRect)) {
         const DialogPosition position = FolderDialogPosition(
             overRect.left, overRect.top, overRect.right - overRect.left,
             overRect.bottom - overRect.top, dialogRect.right - dialogRect.left);

@@ -35,7 +35,9 @@ protected:
 };
 
 TEST_F(ApplicationTest, TitleIsTheTaskbarWindowsTextByteForByteAndNotTheCaption) {
-    const std::string title = "Encoding tr\xE4" "ck 01.wav";
+    const std::string title =
+        "Encoding tr\xE4"
+        "ck 01.wav";
     application.SetTitle(title);
 
     EXPECT_EQ(application.Title(), title);

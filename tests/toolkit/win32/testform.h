@@ -26,9 +26,9 @@ public:
             return ::RegisterClassA(&windowClass) != 0;
         }();
         if (registered) {
-            handle_ = ::CreateWindowExA(0, "CorvaneTestForm", caption, WS_OVERLAPPEDWINDOW, 100,
-                                        80, 400, 300, owner, nullptr, ::GetModuleHandleA(nullptr),
-                                        this);
+            handle_ =
+                ::CreateWindowExA(0, "CorvaneTestForm", caption, WS_OVERLAPPEDWINDOW, 100, 80, 400,
+                                  300, owner, nullptr, ::GetModuleHandleA(nullptr), this);
         }
     }
     ~TestForm() override {
