@@ -24,5 +24,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CORVANE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix of this build tree's tests")
 find_program(CORVANE_WINE wine REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    /usr/bin/env WINEPREFIX=${CORVANE_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-    ${CORVANE_WINE})
+    sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CORVANE_WINEPREFIX} ${CORVANE_WINE})

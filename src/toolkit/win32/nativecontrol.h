@@ -4,15 +4,18 @@
 
 namespace corvane::win32 {
 
-// A control that stands on a native window of its own.
+// Every control of the Win32 toolkit is one native window; this reaches it
+// from the control's toolkit-neutral interface.
 class NativeControl {
 public:
     virtual ~NativeControl() = default;
     virtual HWND Handle() const = 0;
 };
 
-// Gives `message` to the keyboard navigation of the window it is meant for;
-// true when that handled it and it must not be dispatched.
+// The keyboard handling of the window that `message` is for: Tab and the arrow
+// keys between its controls, Enter and Escape, as a dialog box has them. True
+// when the message was handled and must not be dispatched. Message loops call
+// it for every message before TranslateMessage and DispatchMessageA.
 bool TranslateWindowMessage(MSG& message);
 
 }  // namespace corvane::win32

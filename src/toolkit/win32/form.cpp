@@ -1,0 +1,84 @@
+#include "toolkit/win32/form.h"
+
+#include "toolkit/win32/images.h"
+
+namespace corvane::win32 {
+
+namespace {
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+}  // namespace
+
+Form::Form(const FormDescription& description, HWND owner) {
+    RECT frame{0, 0, description.clientWidth, description.clientHeight};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    CreateOwn(description.caption, kStyle, kExStyle, owner, description.left, description.top,
+              frame.right - frame.left, frame.bottom - frame.top);
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont(description.fontHeight)),
+                 FALSE);
+    icon_ = PictureIcon(description.icon);
+    if (icon_ != nullptr) {
+        SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
+}
+
+Form::~Form() {
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
+    }
+    controls_.clear();
+}
+
+void Form::SetVisible(bool visible) {
+    ShowWindow(Handle(), visible ? SW_SHOW : SW_HIDE);
+}
+
+bool Form::Close() {
+    closed_ = false;
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    return closed_;
+}
+
+void Form::SetTabOrder(const std::vector<TControl*>& order) {
+    for (TControl* control : order) {
+        if (auto* native = dynamic_cast<NativeControl*>(control); native != nullptr) {
+            SetWindowPos(native->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+}
+
+LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_WINDOWPOSCHANGED: {
+            const LRESULT result = Default(message, wParam, lParam);
+            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0 &&
+                onShow_) {
+                onShow_();
+            }
+            return result;
+        }
+        case WM_CLOSE:
+            if (onClose_ && !onClose_()) {
+                return 0;
+            }
+            ShowWindow(Handle(), SW_HIDE);
+            closed_ = true;
+            if (onClosed_) {
+                onClosed_();
+            }
+            return 0;
+        case WM_COMMAND:
+            // Enter and Escape reach the window as these; nothing answers them.
+            if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+}  // namespace corvane::win32

@@ -1,0 +1,133 @@
+#include "toolkit/win32/speedbutton.h"
+
+#include <commctrl.h>
+
+#include "toolkit/win32/images.h"
+
+namespace corvane::win32 {
+
+namespace {
+constexpr int kGlyphCaptionSpacing = 4;
+}  // namespace
+
+SpeedButton::SpeedButton(const ControlDescription& description, HWND parent, HFONT font)
+    : flat_(description.flat),
+      glyph_(PictureBitmap(description.picture)),
+      caption_(description.text),
+      hint_(description.hint),
+      font_(font) {
+    CreateNative("BUTTON", description.text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, parent,
+                 description.left, description.top, description.width, description.height);
+    SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (description.showHint && !hint_.empty()) {
+        tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+        tool.lpszText = hint_.data();
+        SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+SpeedButton::~SpeedButton() {
+    if (tooltip_ != nullptr && IsWindow(tooltip_)) {
+        DestroyWindow(tooltip_);
+    }
+}
+
+LRESULT SpeedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            if (!hot_) {
+                hot_ = true;
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+                TrackMouseEvent(&track);
+                InvalidateRect(Handle(), nullptr, FALSE);
+            }
+            break;
+        case WM_MOUSELEAVE:
+            hot_ = false;
+            InvalidateRect(Handle(), nullptr, FALSE);
+            break;
+        case WM_LBUTTONDBLCLK:
+            // A second click in quick succession is a click of its own.
+            return Default(WM_LBUTTONDOWN, wParam, lParam);
+        default:
+            break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+bool SpeedButton::OnNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_DRAWITEM) {
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        result = TRUE;
+        return true;
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        if (onClick_) {
+            onClick_();
+        }
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+void SpeedButton::Draw(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    const bool enabled = (item.itemState & ODS_DISABLED) == 0;
+    const bool down = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    if (!flat_) {
+        DrawFrameControl(dc, &area, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));
+    } else if (enabled && (down || hot_)) {
+        DrawEdge(dc, &area, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+    }
+
+    SIZE glyph{};
+    if (glyph_ != nullptr) {
+        BITMAP info{};
+        GetObjectA(glyph_, sizeof info, &info);
+        glyph = {info.bmWidth / 2, info.bmHeight};
+    }
+    HGDIOBJ previousFont = SelectObject(dc, font_);
+    SIZE caption{};
+    if (!caption_.empty()) {
+        GetTextExtentPoint32A(dc, caption_.c_str(), static_cast<int>(caption_.size()), &caption);
+    }
+    const int spacing = glyph_ != nullptr && !caption_.empty() ? kGlyphCaptionSpacing : 0;
+    // The content moves one pixel down and right while pressed, as on a key.
+    const int shift = down && enabled ? 1 : 0;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    int x = area.left + (width - (glyph.cx + spacing + caption.cx)) / 2 + shift;
+    if (glyph_ != nullptr) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ previous = SelectObject(source, glyph_);
+        TransparentBlt(dc, x, area.top + (height - glyph.cy) / 2 + shift, glyph.cx, glyph.cy,
+                       source, enabled ? 0 : glyph.cx, 0, glyph.cx, glyph.cy, kGlyphTransparent);
+        SelectObject(source, previous);
+        DeleteDC(source);
+        x += glyph.cx + spacing;
+    }
+    if (!caption_.empty()) {
+        SetBkMode(dc, TRANSPARENT);
+        const int y = area.top + (height - caption.cy) / 2 + shift;
+        if (!enabled) {
+            SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+            TextOutA(dc, x + 1, y + 1, caption_.c_str(), static_cast<int>(caption_.size()));
+        }
+        SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        TextOutA(dc, x, y, caption_.c_str(), static_cast<int>(caption_.size()));
+    }
+    SelectObject(dc, previousFont);
+}
+
+}  // namespace corvane::win32
