@@ -9,16 +9,19 @@ namespace {
 constexpr int kDroppedHeight = 160;
 }  // namespace
 
+// The field's height is set by its own measure, which systems count with or
+// without its inner border; each step corrects by what the last one missed.
 void SetClosedHeight(HWND box, int height) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    auto field = static_cast<int>(SendMessageA(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int attempt = 0; attempt < 4; ++attempt) {
         RECT place;
         GetWindowRect(box, &place);
         const int difference = height - static_cast<int>(place.bottom - place.top);
         if (difference == 0) {
             return;
         }
-        const LRESULT field = SendMessageA(box, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-        SendMessageA(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field + difference);
+        field += difference;
+        SendMessageA(box, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
 }
 

@@ -17,8 +17,8 @@ UINT BevelEdge(Bevel bevel) {
 
 }  // namespace
 
-TabSheet::TabSheet(HWND pages, const RECT& place) {
-    CreateOwn("", kContainerStyle, WS_EX_CONTROLPARENT, pages, place.left, place.top,
+TabSheet::TabSheet(HWND pages, const RECT& place, const char* caption) {
+    CreateOwn(caption, kContainerStyle, WS_EX_CONTROLPARENT, pages, place.left, place.top,
               place.right - place.left, place.bottom - place.top);
 }
 

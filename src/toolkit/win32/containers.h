@@ -9,7 +9,7 @@ namespace corvane::win32 {
 // A page of a page control: a plain area in the face colour.
 class TabSheet : public WindowControl<TTabSheet> {
 public:
-    TabSheet(HWND pages, const RECT& place);
+    TabSheet(HWND pages, const RECT& place, const char* caption);
 };
 
 // A panel with an outer and an inner one-pixel bevel.

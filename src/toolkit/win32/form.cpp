@@ -41,12 +41,41 @@ bool Form::Close() {
 }
 
 void Form::SetTabOrder(const std::vector<TControl*>& order) {
+    tabOrder_.clear();
     for (TControl* control : order) {
         if (auto* native = dynamic_cast<NativeControl*>(control); native != nullptr) {
+            tabOrder_.push_back(native->Handle());
             SetWindowPos(native->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
+}
+
+// The dialog manager cannot have the page control in the order: as the pages'
+// parent it is passed over as a container. So Tab is handled here.
+bool Form::MoveFocus(bool backwards) {
+    const int count = static_cast<int>(tabOrder_.size());
+    if (count == 0) {
+        return false;
+    }
+    HWND focus = GetFocus();
+    int at = backwards ? 0 : count - 1;
+    for (int i = 0; i < count; ++i) {
+        HWND entry = tabOrder_[static_cast<size_t>(i)];
+        if (entry == focus || IsChild(entry, focus)) {
+            at = i;
+        }
+    }
+    for (int step = 1; step <= count; ++step) {
+        const int next = ((backwards ? at - step : at + step) % count + count) % count;
+        HWND candidate = tabOrder_[static_cast<size_t>(next)];
+        if (IsWindowVisible(candidate) && IsWindowEnabled(candidate) &&
+            (GetWindowLongA(candidate, GWL_STYLE) & WS_TABSTOP) != 0) {
+            SetFocus(candidate);
+            return true;
+        }
+    }
+    return false;
 }
 
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

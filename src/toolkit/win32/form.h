@@ -26,9 +26,13 @@ public:
     // Runs after a close has hidden the window, for the application's loop.
     void SetOnClosed(std::function<void()> handler) { onClosed_ = std::move(handler); }
     bool Close() override;
-    // Orders the controls' windows among their siblings, which is the order
-    // the Tab key follows.
+    // The order the Tab key follows; each control's window also goes there
+    // among its siblings, for the dialog manager's arrow keys.
     void SetTabOrder(const std::vector<TControl*>& order) override;
+    // Moves the focus to the next control in the Tab order (the previous one
+    // when `backwards`) that is shown, enabled and takes the focus; false when
+    // there is none.
+    bool MoveFocus(bool backwards);
 
     // Takes ownership of a control made on the window.
     void Adopt(std::unique_ptr<TControl> control) { controls_.push_back(std::move(control)); }
@@ -41,6 +45,7 @@ private:
     std::function<bool()> onClose_;
     std::function<void()> onClosed_;
     bool closed_ = false;
+    std::vector<HWND> tabOrder_;
     HICON icon_ = nullptr;
     std::vector<std::unique_ptr<TControl>> controls_;
 };

@@ -75,11 +75,17 @@ void StatusBar::SetSimpleText(const std::string& text) {
     SendMessageA(Handle(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text_.c_str()));
 }
 
+// Windows reads the simple text as the part SB_SIMPLEID, Wine as part 0.
 std::string StatusBar::ShownText() const {
-    const auto length = LOWORD(SendMessageA(Handle(), SB_GETTEXTLENGTHA, SB_SIMPLEID, 0));
-    std::vector<char> text(static_cast<size_t>(length) + 1);
-    SendMessageA(Handle(), SB_GETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.data()));
-    return std::string(text.data());
+    for (const WPARAM part : {WPARAM{SB_SIMPLEID}, WPARAM{0}}) {
+        const auto length = LOWORD(SendMessageA(Handle(), SB_GETTEXTLENGTHA, part, 0));
+        if (length > 0) {
+            std::vector<char> text(static_cast<size_t>(length) + 1);
+            SendMessageA(Handle(), SB_GETTEXTA, part, reinterpret_cast<LPARAM>(text.data()));
+            return std::string(text.data());
+        }
+    }
+    return {};
 }
 
 void StatusBar::ShowProgress(int ended, int total, const std::string& text) {

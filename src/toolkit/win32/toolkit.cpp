@@ -51,7 +51,7 @@ TControl& Toolkit::CreateControl(const ControlDescription& description, TControl
                 throw Exception(std::string("The page ") + description.name +
                                 " is not on a page control");
             }
-            auto page = std::make_unique<TabSheet>(on, pages->PageRect());
+            auto page = std::make_unique<TabSheet>(on, pages->PageRect(), description.text);
             pages->AddPage(*page, description.text);
             control = std::move(page);
             break;
@@ -101,8 +101,13 @@ bool TranslateWindowMessage(MSG& message) {
         return false;
     }
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    if (dynamic_cast<Form*>(Window::FromHandle(top)) == nullptr) {
+    auto* form = dynamic_cast<Form*>(Window::FromHandle(top));
+    if (form == nullptr) {
         return false;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        return form->MoveFocus(GetKeyState(VK_SHIFT) < 0);
     }
     return IsDialogMessageA(top, &message) != FALSE;
 }
