@@ -37,7 +37,8 @@ check_program() {
     local dll
     while read -r dll; do
         dll=${dll,,}
-        [[ "$windows_dlls" == *" $dll "* ]] ||
+        # The list's line breaks count as blanks.
+        [[ " $(tr -s '[:space:]' ' ' <<<"$windows_dlls") " == *" $dll "* ]] ||
             fail "$program: needs $dll, which is not one of Windows' own DLLs (link statically)"
     done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 }

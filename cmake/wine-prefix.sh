@@ -40,6 +40,9 @@ setup)
     # processes get no descriptor of ctest's, which would wait for them.
     wineserver -p </dev/null >/dev/null 2>&1
     wineboot --init </dev/null >/dev/null 2>&1
+    # Without a window manager, Wine waits two seconds for one to confirm each
+    # hidden window; windows it does not hand to a manager hide at once.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     ;;
 cleanup)
     wineserver -k 2>/dev/null || true

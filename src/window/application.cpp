@@ -1,8 +1,15 @@
 #include "window/application.h"
 
 #include "system/exception.h"
+#include "window/controls.h"
 
 namespace corvane {
+
+void TApplication::ShowMainForm() {
+    if (TForm* form = MainForm()) {
+        form->SetVisible(true);
+    }
+}
 
 void TApplication::MessageBox(const std::string& text) {
     dialogs_.MessageBox(text, kMessageBoxCaption);

@@ -22,6 +22,7 @@ bool TAacMain::OnClose() {
         return false;
     }
     Guard([this] { FormClose(); });
+    application_.MainFormClosed();
     return true;
 }
 

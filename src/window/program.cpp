@@ -9,7 +9,7 @@ int ProgramEntry(Toolkit& toolkit, TApplication& application,
     try {
         application.SetTitle(kApplicationTitle);
         TAacMain window(toolkit, application);
-        window.Show();
+        application.ShowMainForm();
         if (shown) {
             application.Post([&window, &shown] { shown(window); });
         }
