@@ -59,7 +59,7 @@ TEST_F(Win32HandlersTest, SettingsPageChoicesGoIntoTheRecord) {
     ASSERT_TRUE(GetComboBoxInfo(Handle(w.EncoderBox), &parts));
     SendMessageA(parts.hwndItem, EM_SETSEL, 0, -1);
     SendMessageA(parts.hwndItem, WM_CHAR, 'H', 1);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_EQ(w.EncoderBox->Text(), "H");
     EXPECT_EQ(w.EncoderBox->ItemIndex(), -1);
     EXPECT_EQ(Cfg().Encoder, -1);
@@ -132,10 +132,10 @@ TEST_F(Win32HandlersTest, FolderListOpensByDoubleClickAndByEnter) {
     SetFocus(folders);
     EXPECT_EQ(GetFocus(), folders);
     PostMessageA(folders, WM_KEYDOWN, VK_UP, 0);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_EQ(SendMessageA(folders, LB_GETCARETINDEX, 0, 0), up);
     PostMessageA(folders, WM_KEYDOWN, VK_RETURN, 0);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_EQ(w.DirectoryListBox->Directory(), music.Path());
     EXPECT_EQ(w.FileListBox->Count(), 3);
 }
@@ -178,7 +178,7 @@ TEST_F(Win32HandlersTest, ShowAndCloseThroughTheWindowsMessages) {
     TAacMain& w = Start(false);
     EXPECT_EQ(w.SettingsRecord(), nullptr);
     ShowWindow(FormHandle(), SW_SHOW);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     ASSERT_NE(w.SettingsRecord(), nullptr);
     EXPECT_EQ(w.FileListBox->Count(), 3);
     Choose(Handle(w.PriorityBox), 3);
@@ -199,7 +199,7 @@ TEST_F(Win32HandlersTest, LargeEncodeListFillsAtOnceAndShowsMarks) {
     const auto started = std::chrono::steady_clock::now();
     w.DestList->AddNames(names);
     w.DestList->SelectOnly({0, 1, 2, 49999});
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     HWND encode = Handle(w.DestList);
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 50000);

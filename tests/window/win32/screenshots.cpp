@@ -16,45 +16,13 @@
 
 #include <windows.h>
 
+#include "toolkit/win32/application.h"
 #include "toolkit/win32/nativecontrol.h"
 #include "toolkit/win32/toolkit.h"
 
 #undef MessageBox
 
 namespace {
-
-// The application object as far as the pictures need one.
-class StillApplication : public corvane::TApplication {
-public:
-    using TApplication::TApplication;
-
-    std::string Title() const override { return title_; }
-    void SetTitle(const std::string& title) override { title_ = title; }
-    void SetMainForm(corvane::TForm* form) override { form_ = form; }
-    corvane::TForm* MainForm() const override { return form_; }
-    void Minimize() override {}
-    void Restore() override {}
-    void ProcessMessages() override {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
-    void WaitHandlingMessages(std::span<const corvane::EndNotice>, std::chrono::milliseconds,
-                              const std::function<bool()>&) override {
-        ProcessMessages();
-    }
-    void Post(std::function<void()> action) override { action(); }
-    void Run() override {}
-    void Beep() override {}
-    void ShowTaskbarProgress(double, int64_t) override {}
-    void HideTaskbarProgress() override {}
-
-private:
-    std::string title_ = corvane::kApplicationTitle;
-    corvane::TForm* form_ = nullptr;
-};
 
 class NoDialogs : public corvane::Dialogs {
 public:
@@ -72,7 +40,7 @@ public:
     }
 };
 
-void Settle(StillApplication& application) {
+void Settle(corvane::win32::Application& application) {
     for (int i = 0; i < 10; ++i) {
         application.ProcessMessages();
         Sleep(30);
@@ -132,10 +100,8 @@ int main(int argc, char** argv) {
     }
 
     NoDialogs dialogs;
-    StillApplication application(dialogs);
-    HWND owner = CreateWindowExA(0, "STATIC", corvane::kApplicationTitle, WS_POPUP, 0, 0, 0, 0,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    corvane::win32::Toolkit toolkit(owner);
+    corvane::win32::Application application(dialogs);
+    corvane::win32::Toolkit toolkit(application.Handle());
     int failures = 0;
     {
         corvane::TAacMain window(toolkit, application);
@@ -174,7 +140,6 @@ int main(int argc, char** argv) {
         window.HideProgress();
         window.Close();
     }
-    DestroyWindow(owner);
     // The folder list left the process in the music folder.
     std::error_code ignored;
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
