@@ -69,7 +69,8 @@ TEST_F(Win32HandlersTest, SettingsPageChoicesGoIntoTheRecord) {
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }
 
-// The list buttons and double clicks, as the user works them.
+// The list buttons and double clicks, as the user works them. A press that
+// leaves the button before the release is no click.
 TEST_F(Win32HandlersTest, ListButtonsAndDoubleClicksMoveNames) {
     TAacMain& w = Start();
     HWND files = Handle(w.FileListBox);
@@ -78,10 +79,18 @@ TEST_F(Win32HandlersTest, ListButtonsAndDoubleClicksMoveNames) {
     SendMessageA(files, LB_SETSEL, TRUE, 0);
     SendMessageA(files, LB_SETSEL, TRUE, 2);
     Notify(files, LBN_SELCHANGE);
-    Click(Handle(w.AddFileBtn));
+    // Pressed and released over the button with the mouse; the focus stays put.
+    SetForegroundWindow(FormHandle());
+    SetFocus(files);
+    SendMessageA(Handle(w.AddFileBtn), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(Handle(w.AddFileBtn), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus(), files);
     EXPECT_EQ(w.DestList->Items(), (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 2);
 
+    SendMessageA(Handle(w.RemoveAllBtn), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(Handle(w.RemoveAllBtn), WM_LBUTTONUP, 0, MAKELPARAM(40, 5));
+    EXPECT_EQ(w.DestList->Count(), 2);
     Click(Handle(w.RemoveAllBtn));
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 0);
     SendMessageA(files, LB_SETSEL, FALSE, -1);
