@@ -222,6 +222,18 @@ TEST_F(Win32HandlersTest, LargeEncodeListFillsAtOnceAndShowsMarks) {
     EXPECT_EQ(view.StateText(0), "");
     EXPECT_EQ(view.StateText(1), "failed: exit code 2");
     EXPECT_EQ(view.StateText(2), "done");
+    // The tooltip tells the state of the entry under the pointer.
+    RECT item;
+    SendMessageA(encode, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(encode, WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 20, item.top + 3));
+    char tip[80] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = encode;
+    tool.uId = reinterpret_cast<UINT_PTR>(encode);
+    tool.lpszText = tip;
+    SendMessageA(view.Tooltip(), TTM_GETTEXTA, sizeof tip, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(tip, "failed: exit code 2");
     w.DestList->Delete(0);
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 49999);
     EXPECT_EQ(view.StateText(0), "");
