@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
         corvane::TAacMain window(toolkit, application);
         window.Show();
         HWND form = dynamic_cast<corvane::win32::NativeControl*>(window.Form())->Handle();
+        // As a user would: the drive first, then the folder on it.
+        window.DriveComboBox->SetDrive(music.string());
         window.DirectoryListBox->SetDirectory(music.string());
         window.AddAllBtnClick();
         Settle(application);
@@ -122,6 +124,12 @@ int main(int argc, char** argv) {
             }
         }
         window.PageControl->SetActivePageIndex(0);
+        // A run halfway with two encoders at once, in the state a run gives the
+        // window: controls locked, Stop in the start button's place.
+        window.ParallelBox->SetItemIndex(1);
+        window.ToggleControls();
+        window.HideButton(corvane::RunButton::EncodeBtn);
+        window.ShowButton(corvane::RunButton::KillEncode);
         window.SetStatusText("AAC Encoding track03.wav");
         window.MarkEntry(0, {corvane::EntryState::Done, {}});
         window.MarkEntry(1, {corvane::EntryState::Failed, "exit code 3"});
@@ -138,6 +146,9 @@ int main(int argc, char** argv) {
             ++failures;
         }
         window.HideProgress();
+        window.HideButton(corvane::RunButton::KillEncode);
+        window.ShowButton(corvane::RunButton::EncodeBtn);
+        window.ToggleControls();
         window.Close();
     }
     // The folder list left the process in the music folder.
