@@ -62,6 +62,25 @@ TEST_F(ApplicationTest, PostedActionsRunFromTheLoopInOrderWithThoseTheyPost) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(ApplicationTest, AStreamOfMessagesCannotHoldProcessMessagesForever) {
+    bool flooding = true;
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        if (flooding) {
+            application.Post(again);
+        }
+    };
+    application.Post(again);
+    const auto started = std::chrono::steady_clock::now();
+    application.ProcessMessages();
+    const auto took = std::chrono::steady_clock::now() - started;
+    flooding = false;
+    application.ProcessMessages();
+    EXPECT_GT(runs, 2);
+    EXPECT_LT(took, 2s);
+}
+
 TEST_F(ApplicationTest, ActionPostedFromAnotherThreadRunsOnTheApplicationsThread) {
     const DWORD own = ::GetCurrentThreadId();
     DWORD ranOn = 0;
