@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "toolkit/win32/form.h"
 #include "toolkit/win32/nativecontrol.h"
 #include "window/controls.h"
 
@@ -89,7 +90,13 @@ void Application::SetMainForm(TForm* form) {
         ::RemoveWindowSubclass(subclassed_, &Application::FormProcedure, kFormSubclass);
     }
     subclassed_ = nullptr;
+    if (auto* previous = dynamic_cast<Form*>(mainForm_)) {
+        previous->SetOnClosed({});
+    }
     mainForm_ = form;
+    if (auto* toolkitForm = dynamic_cast<Form*>(form)) {
+        toolkitForm->SetOnClosed([this] { MainFormClosed(); });
+    }
     formHeldBack_ = false;
     formHidden_ = false;
     if (HWND window = FormHandle();
