@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/win32/form.h"
+#include "toolkit/win32/images.h"
 #include "toolkit/win32/nativecontrol.h"
 #include "window/controls.h"
 
@@ -59,6 +60,11 @@ Application::Application(Dialogs& dialogs) : TApplication(dialogs) {
         x, y, 0, 0, nullptr, nullptr, ::GetModuleHandleA(nullptr), this);
     if (handle_ == nullptr) {
         throw std::runtime_error("cannot create the application window");
+    }
+    // The taskbar button shows the program icon.
+    if (HICON icon = PictureIcon(Picture::ProgramIcon)) {
+        ::SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        ::SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 }
 

@@ -45,6 +45,7 @@ TEST_F(ApplicationTest, TitleIsTheTaskbarWindowsTextByteForByteAndNotTheCaption)
     EXPECT_EQ(WindowText(form.Handle()), "AAC Encoder");
     EXPECT_EQ(::GetWindow(form.Handle(), GW_OWNER), application.Handle());
     EXPECT_EQ(application.MainForm(), &form);
+    EXPECT_NE(::SendMessageA(application.Handle(), WM_GETICON, ICON_BIG, 0), 0);
 }
 
 TEST_F(ApplicationTest, PostedActionsRunFromTheLoopInOrderWithThoseTheyPost) {
