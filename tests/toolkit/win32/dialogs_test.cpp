@@ -22,14 +22,20 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST(Win32Boxes, PlainBoxHasTheCaptionTheTextOneOkAndNoIcon) {
+TEST(Win32Boxes, PlainBoxHasTheCaptionTheTextOneOkAndNoIconAndHoldsTheWholeApplication) {
+    TestForm window(nullptr);
+    ::ShowWindow(window.Handle(), SW_SHOW);
     BoxContent shown;
+    bool windowEnabledMeanwhile = true;
     ModalDriver driver([&](HWND box) {
         shown = ReadBox(box);
+        windowEnabledMeanwhile = ::IsWindowEnabled(window.Handle()) != FALSE;
         Press(box, IDOK);
     });
     SystemDialogs().MessageBox("Error - Encoder Not Found", "Error");
     ASSERT_TRUE(driver.Answered());
+    EXPECT_FALSE(windowEnabledMeanwhile);
+    EXPECT_TRUE(::IsWindowEnabled(window.Handle()));
     EXPECT_EQ(shown.caption, "Error");
     EXPECT_TRUE(Contains(shown.texts, "Error - Encoder Not Found"));
     EXPECT_EQ(shown.buttons, (std::vector<std::string>{"OK"}));
