@@ -203,18 +203,37 @@ void NameListView::EndReset(const std::vector<char>& selected, int current) {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void NameListView::BeginInsert(int) {}
+int NameListView::Caret() const {
+    return Count() == 0 ? -1 : static_cast<int>(SendMessageA(Handle(), LB_GETCARETINDEX, 0, 0));
+}
 
-void NameListView::EndInsert(int row) {
-    SendMessageA(Handle(), LB_INSERTSTRING, row, 0);
+void NameListView::PlaceCaret(int caret) {
+    const int count = Count();
+    if (caret >= count) {
+        caret = count - 1;
+    }
+    if (caret >= 0 && caret != Caret()) {
+        SetItemIndex(caret);
+    }
     KeepCurrent();
 }
 
-void NameListView::BeginRemove(int) {}
+void NameListView::BeginInsert(int) {
+    caretBefore_ = Caret();
+}
+
+void NameListView::EndInsert(int row) {
+    SendMessageA(Handle(), LB_INSERTSTRING, row, 0);
+    PlaceCaret(caretBefore_ >= row ? caretBefore_ + 1 : caretBefore_);
+}
+
+void NameListView::BeginRemove(int) {
+    caretBefore_ = Caret();
+}
 
 void NameListView::EndRemove(int row) {
     SendMessageA(Handle(), LB_DELETESTRING, row, 0);
-    KeepCurrent();
+    PlaceCaret(caretBefore_ > row ? caretBefore_ - 1 : caretBefore_);
 }
 
 void NameListView::KeepCurrent() {

@@ -57,6 +57,8 @@ private:
     void Draw(const DRAWITEMSTRUCT& item) const;
     void SelectRuns(const std::vector<char>& flags, int count);
     void KeepCurrent();
+    int Caret() const;
+    void PlaceCaret(int caret);
     const EntryMark& Mark(int row) const;
 
     HFONT font_;
@@ -65,6 +67,9 @@ private:
     mutable std::vector<char> flags_;
     HWND tooltip_ = nullptr;
     int tipRow_ = -1;
+    // The focused entry before an insert or removal: the box leaves its caret
+    // at the same position, the list wants it on the same entry.
+    int caretBefore_ = -1;
     std::string tipText_;
     std::function<void()> onDblClick_;
 };

@@ -16,8 +16,8 @@ SpeedButton::SpeedButton(const ControlDescription& description, HWND parent, HFO
       caption_(description.text),
       hint_(description.hint),
       font_(font) {
-    CreateNative("BUTTON", description.text, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, parent,
-                 description.left, description.top, description.width, description.height);
+    CreateOwn(description.text, WS_CHILD | WS_VISIBLE, 0, parent, description.left, description.top,
+              description.width, description.height);
     SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (description.showHint && !hint_.empty()) {
         tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
@@ -40,50 +40,95 @@ SpeedButton::~SpeedButton() {
     }
 }
 
+bool SpeedButton::Under(LPARAM point) const {
+    RECT area;
+    GetClientRect(Handle(), &area);
+    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    return PtInRect(&area, at) != FALSE;
+}
+
+void SpeedButton::Clicked() {
+    if (onClick_) {
+        onClick_();
+    }
+}
+
 LRESULT SpeedButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_MOUSEMOVE:
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(Handle(), &paint);
+            Paint(dc);
+            EndPaint(Handle(), &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            Paint(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ENABLE:
+            InvalidateRect(Handle(), nullptr, FALSE);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            SetCapture(Handle());
+            pressed_ = true;
+            down_ = true;
+            InvalidateRect(Handle(), nullptr, FALSE);
+            return 0;
+        case WM_MOUSEMOVE: {
             if (!hot_) {
                 hot_ = true;
                 TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
                 TrackMouseEvent(&track);
                 InvalidateRect(Handle(), nullptr, FALSE);
             }
-            break;
+            const bool down = pressed_ && Under(lParam);
+            if (down != down_) {
+                down_ = down;
+                InvalidateRect(Handle(), nullptr, FALSE);
+            }
+            return 0;
+        }
         case WM_MOUSELEAVE:
             hot_ = false;
             InvalidateRect(Handle(), nullptr, FALSE);
-            break;
-        case WM_LBUTTONDBLCLK:
-            // A second click in quick succession is a click of its own.
-            return Default(WM_LBUTTONDOWN, wParam, lParam);
+            return 0;
+        case WM_LBUTTONUP: {
+            const bool click = pressed_ && Under(lParam);
+            pressed_ = false;
+            down_ = false;
+            if (GetCapture() == Handle()) {
+                ReleaseCapture();
+            }
+            InvalidateRect(Handle(), nullptr, FALSE);
+            if (click) {
+                Clicked();
+            }
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            if (pressed_) {
+                pressed_ = false;
+                down_ = false;
+                InvalidateRect(Handle(), nullptr, FALSE);
+            }
+            return 0;
+        case BM_CLICK:
+            if (IsWindowEnabled(Handle())) {
+                Clicked();
+            }
+            return 0;
         default:
             break;
     }
     return Default(message, wParam, lParam);
 }
 
-bool SpeedButton::OnNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message == WM_DRAWITEM) {
-        Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        result = TRUE;
-        return true;
-    }
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-        if (onClick_) {
-            onClick_();
-        }
-        result = 0;
-        return true;
-    }
-    return false;
-}
-
-void SpeedButton::Draw(const DRAWITEMSTRUCT& item) const {
-    HDC dc = item.hDC;
-    RECT area = item.rcItem;
-    const bool enabled = (item.itemState & ODS_DISABLED) == 0;
-    const bool down = (item.itemState & ODS_SELECTED) != 0;
+void SpeedButton::Paint(HDC dc) const {
+    RECT area;
+    GetClientRect(Handle(), &area);
+    const bool enabled = IsWindowEnabled(Handle()) != FALSE;
+    const bool down = down_;
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
     if (!flat_) {
         DrawFrameControl(dc, &area, DFC_BUTTON, DFCS_BUTTONPUSH | (down ? DFCS_PUSHED : 0));

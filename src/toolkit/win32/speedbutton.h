@@ -9,11 +9,12 @@
 
 namespace corvane::win32 {
 
-// A speed button, owner-drawn: flat (no frame until the pointer is over it or
-// it is pressed) or framed as a push button, with an optional two-image glyph
-// (enabled image left, disabled image right, kGlyphTransparent see-through)
-// and an optional caption. It is not in the Tab order. Its hint, while shown,
-// is a tooltip.
+// A speed button, a window of the toolkit's own that never takes the focus:
+// flat (no frame until the pointer is over it or it is pressed) or framed as a
+// push button, with an optional two-image glyph (enabled image left, disabled
+// image right, kGlyphTransparent see-through) and an optional caption. A click
+// is the left button pressed and released over it, or BM_CLICK. Its hint,
+// while shown, is a tooltip.
 class SpeedButton : public WindowControl<TSpeedButton> {
 public:
     SpeedButton(const ControlDescription& description, HWND parent, HFONT font);
@@ -30,10 +31,11 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    bool OnNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    void Draw(const DRAWITEMSTRUCT& item) const;
+    void Paint(HDC dc) const;
+    void Clicked();
+    bool Under(LPARAM point) const;
 
     bool flat_;
     HBITMAP glyph_;
@@ -42,6 +44,8 @@ private:
     HFONT font_;
     HWND tooltip_ = nullptr;
     bool hot_ = false;
+    bool pressed_ = false;
+    bool down_ = false;
     std::function<void()> onClick_;
 };
 

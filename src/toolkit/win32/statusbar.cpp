@@ -75,7 +75,8 @@ void StatusBar::SetSimpleText(const std::string& text) {
     SendMessageA(Handle(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text_.c_str()));
 }
 
-// Windows reads the simple text as the part SB_SIMPLEID, Wine as part 0.
+// The simple text is asked for as the part SB_SIMPLEID; Wine gives it back
+// only as part 0.
 std::string StatusBar::ShownText() const {
     for (const WPARAM part : {WPARAM{SB_SIMPLEID}, WPARAM{0}}) {
         const auto length = LOWORD(SendMessageA(Handle(), SB_GETTEXTLENGTHA, part, 0));

@@ -59,7 +59,7 @@ TEST_F(Win32HandlersTest, SettingsPageChoicesGoIntoTheRecord) {
     ASSERT_TRUE(GetComboBoxInfo(Handle(w.EncoderBox), &parts));
     SendMessageA(parts.hwndItem, EM_SETSEL, 0, -1);
     SendMessageA(parts.hwndItem, WM_CHAR, 'H', 1);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_EQ(w.EncoderBox->Text(), "H");
     EXPECT_EQ(w.EncoderBox->ItemIndex(), -1);
     EXPECT_EQ(Cfg().Encoder, -1);
@@ -69,7 +69,8 @@ TEST_F(Win32HandlersTest, SettingsPageChoicesGoIntoTheRecord) {
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }
 
-// The list buttons and double clicks, as the user works them.
+// The list buttons and double clicks, as the user works them. A press that
+// leaves the button before the release is no click.
 TEST_F(Win32HandlersTest, ListButtonsAndDoubleClicksMoveNames) {
     TAacMain& w = Start();
     HWND files = Handle(w.FileListBox);
@@ -78,10 +79,18 @@ TEST_F(Win32HandlersTest, ListButtonsAndDoubleClicksMoveNames) {
     SendMessageA(files, LB_SETSEL, TRUE, 0);
     SendMessageA(files, LB_SETSEL, TRUE, 2);
     Notify(files, LBN_SELCHANGE);
-    Click(Handle(w.AddFileBtn));
+    // Pressed and released over the button with the mouse; the focus stays put.
+    SetForegroundWindow(FormHandle());
+    SetFocus(files);
+    SendMessageA(Handle(w.AddFileBtn), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(Handle(w.AddFileBtn), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus(), files);
     EXPECT_EQ(w.DestList->Items(), (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 2);
 
+    SendMessageA(Handle(w.RemoveAllBtn), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(Handle(w.RemoveAllBtn), WM_LBUTTONUP, 0, MAKELPARAM(40, 5));
+    EXPECT_EQ(w.DestList->Count(), 2);
     Click(Handle(w.RemoveAllBtn));
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 0);
     SendMessageA(files, LB_SETSEL, FALSE, -1);
@@ -132,10 +141,10 @@ TEST_F(Win32HandlersTest, FolderListOpensByDoubleClickAndByEnter) {
     SetFocus(folders);
     EXPECT_EQ(GetFocus(), folders);
     PostMessageA(folders, WM_KEYDOWN, VK_UP, 0);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_EQ(SendMessageA(folders, LB_GETCARETINDEX, 0, 0), up);
     PostMessageA(folders, WM_KEYDOWN, VK_RETURN, 0);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_EQ(w.DirectoryListBox->Directory(), music.Path());
     EXPECT_EQ(w.FileListBox->Count(), 3);
 }
@@ -178,7 +187,7 @@ TEST_F(Win32HandlersTest, ShowAndCloseThroughTheWindowsMessages) {
     TAacMain& w = Start(false);
     EXPECT_EQ(w.SettingsRecord(), nullptr);
     ShowWindow(FormHandle(), SW_SHOW);
-    MessageLoopApplication::Pump();
+    PumpMessages();
     ASSERT_NE(w.SettingsRecord(), nullptr);
     EXPECT_EQ(w.FileListBox->Count(), 3);
     Choose(Handle(w.PriorityBox), 3);
@@ -199,7 +208,7 @@ TEST_F(Win32HandlersTest, LargeEncodeListFillsAtOnceAndShowsMarks) {
     const auto started = std::chrono::steady_clock::now();
     w.DestList->AddNames(names);
     w.DestList->SelectOnly({0, 1, 2, 49999});
-    MessageLoopApplication::Pump();
+    PumpMessages();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     HWND encode = Handle(w.DestList);
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 50000);
@@ -213,6 +222,18 @@ TEST_F(Win32HandlersTest, LargeEncodeListFillsAtOnceAndShowsMarks) {
     EXPECT_EQ(view.StateText(0), "");
     EXPECT_EQ(view.StateText(1), "failed: exit code 2");
     EXPECT_EQ(view.StateText(2), "done");
+    // The tooltip tells the state of the entry under the pointer.
+    RECT item;
+    SendMessageA(encode, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(encode, WM_MOUSEMOVE, 0, MAKELPARAM(item.left + 20, item.top + 3));
+    char tip[80] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.hwnd = encode;
+    tool.uId = reinterpret_cast<UINT_PTR>(encode);
+    tool.lpszText = tip;
+    SendMessageA(view.Tooltip(), TTM_GETTEXTA, sizeof tip, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(tip, "failed: exit code 2");
     w.DestList->Delete(0);
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 49999);
     EXPECT_EQ(view.StateText(0), "");

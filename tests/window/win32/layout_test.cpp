@@ -147,7 +147,7 @@ TEST_F(Win32WindowTest, NewWindowHasTheDescribedStatesBeforeItIsShown) {
     HWND form = FormHandle();
     EXPECT_FALSE(IsWindowVisible(form));
     EXPECT_EQ(WindowText(form), TAacMain::kCaption);
-    EXPECT_EQ(GetWindow(form, GW_OWNER), owner);
+    EXPECT_EQ(GetWindow(form, GW_OWNER), application.Handle());
     RECT frame;
     GetWindowRect(form, &frame);
     EXPECT_EQ(frame.left, 201);
@@ -264,7 +264,7 @@ TEST_F(Win32WindowTest, TabKeyFollowsTheDescribedOrder) {
             SetKeyboardState(keys);
         }
         PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
-        MessageLoopApplication::Pump();
+        PumpMessages();
         if (backwards) {
             BYTE keys[256] = {};
             GetKeyboardState(keys);

@@ -9,67 +9,32 @@
 // the window's own MessageBox.
 #include "support/testsupport.h"
 #include "system/paths.h"
-#include "window/fakecontrols.h"
 #include "window/mainaac.h"
 #include "window/recordingdialogs.h"
 #include "window/storedsettings.h"
 
 #include <windows.h>
 
+#include "toolkit/win32/application.h"
 #include "toolkit/win32/nativecontrol.h"
 #include "toolkit/win32/toolkit.h"
 
 namespace corvane::test {
 
-// An application object that handles the window's messages as a message loop
-// does, through the toolkit's keyboard handling; the rest is recorded.
-class MessageLoopApplication : public FakeApplication {
-public:
-    using FakeApplication::FakeApplication;
-
-    // Dispatches every message waiting for this thread.
-    static void Pump() {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (!win32::TranslateWindowMessage(message)) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
+// Dispatches every message waiting for this thread, as the message loop does.
+inline void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!win32::TranslateWindowMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
         }
     }
+}
 
-    void ProcessMessages() override {
-        Pump();
-        FakeApplication::ProcessMessages();
-        Pump();
-    }
-
-    void WaitHandlingMessages(std::span<const EndNotice> notices, std::chrono::milliseconds timeout,
-                              const std::function<bool()>& stop) override {
-        std::vector<HANDLE> handles;
-        for (EndNotice notice : notices) {
-            if (notice != kNoEndNotice) {
-                handles.push_back(notice);
-            }
-        }
-        const DWORD deadline = GetTickCount() + static_cast<DWORD>(timeout.count());
-        for (;;) {
-            const auto left = static_cast<LONG>(deadline - GetTickCount());
-            const DWORD woke =
-                MsgWaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE,
-                                          left > 0 ? static_cast<DWORD>(left) : 0, QS_ALLINPUT);
-            ProcessMessages();
-            if (woke < WAIT_OBJECT_0 + handles.size() || woke == WAIT_TIMEOUT || left <= 0 ||
-                (stop && stop())) {
-                return;
-            }
-        }
-    }
-};
-
-// The real main window over the Win32 controls, owned by a hidden window as
-// the application's, with its settings in a fresh registry key and every box
-// recorded instead of shown.
+// The real main window over the Win32 controls and the Win32 application
+// object, with its settings in a fresh registry key and every box recorded
+// instead of shown.
 class Win32WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,10 +44,8 @@ protected:
 
     void TearDown() override {
         window.reset();
-        MessageLoopApplication::Pump();
+        PumpMessages();
     }
-
-    ~Win32WindowTest() override { DestroyWindow(owner); }
 
     TAacMain& Start(bool show = true) {
         window = std::make_unique<TAacMain>(toolkit, application);
@@ -109,17 +72,11 @@ protected:
         return dynamic_cast<T&>(*dynamic_cast<win32::NativeControl*>(control));
     }
 
-    static HWND MakeOwner() {
-        return CreateWindowExA(0, "STATIC", kApplicationTitle, WS_POPUP, 0, 0, 0, 0, nullptr,
-                               nullptr, GetModuleHandleA(nullptr), nullptr);
-    }
-
     ScopedCurrentDirectory restoreDirectory_;
     TempDir work;
     RecordingDialogs dialogs;
-    MessageLoopApplication application{dialogs};
-    HWND owner = MakeOwner();
-    win32::Toolkit toolkit{owner};
+    win32::Application application{dialogs};
+    win32::Toolkit toolkit{application.Handle()};
     std::unique_ptr<TAacMain> window;
 };
 
@@ -140,7 +97,7 @@ inline std::string WindowText(HWND window) {
 // What the user's click on a button sends.
 inline void Click(HWND button) {
     SendMessageA(button, BM_CLICK, 0, 0);
-    MessageLoopApplication::Pump();
+    PumpMessages();
 }
 
 // The notification a control sends its parent, as the user's action would.
@@ -164,7 +121,7 @@ inline void DoubleClickEntry(HWND list, int index) {
     SendMessageA(list, WM_LBUTTONUP, 0, at);
     SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     SendMessageA(list, WM_LBUTTONUP, 0, at);
-    MessageLoopApplication::Pump();
+    PumpMessages();
 }
 
 }  // namespace corvane::test

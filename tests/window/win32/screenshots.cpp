@@ -16,45 +16,13 @@
 
 #include <windows.h>
 
+#include "toolkit/win32/application.h"
 #include "toolkit/win32/nativecontrol.h"
 #include "toolkit/win32/toolkit.h"
 
 #undef MessageBox
 
 namespace {
-
-// The application object as far as the pictures need one.
-class StillApplication : public corvane::TApplication {
-public:
-    using TApplication::TApplication;
-
-    std::string Title() const override { return title_; }
-    void SetTitle(const std::string& title) override { title_ = title; }
-    void SetMainForm(corvane::TForm* form) override { form_ = form; }
-    corvane::TForm* MainForm() const override { return form_; }
-    void Minimize() override {}
-    void Restore() override {}
-    void ProcessMessages() override {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
-    void WaitHandlingMessages(std::span<const corvane::EndNotice>, std::chrono::milliseconds,
-                              const std::function<bool()>&) override {
-        ProcessMessages();
-    }
-    void Post(std::function<void()> action) override { action(); }
-    void Run() override {}
-    void Beep() override {}
-    void ShowTaskbarProgress(double, int64_t) override {}
-    void HideTaskbarProgress() override {}
-
-private:
-    std::string title_ = corvane::kApplicationTitle;
-    corvane::TForm* form_ = nullptr;
-};
 
 class NoDialogs : public corvane::Dialogs {
 public:
@@ -72,7 +40,7 @@ public:
     }
 };
 
-void Settle(StillApplication& application) {
+void Settle(corvane::win32::Application& application) {
     for (int i = 0; i < 10; ++i) {
         application.ProcessMessages();
         Sleep(30);
@@ -132,10 +100,8 @@ int main(int argc, char** argv) {
     }
 
     NoDialogs dialogs;
-    StillApplication application(dialogs);
-    HWND owner = CreateWindowExA(0, "STATIC", corvane::kApplicationTitle, WS_POPUP, 0, 0, 0, 0,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    corvane::win32::Toolkit toolkit(owner);
+    corvane::win32::Application application(dialogs);
+    corvane::win32::Toolkit toolkit(application.Handle());
     int failures = 0;
     {
         corvane::TAacMain window(toolkit, application);
@@ -148,7 +114,8 @@ int main(int argc, char** argv) {
         const char* names[] = {"windows-corvane.bmp", "windows-settings.bmp", "windows-about.bmp"};
         for (int page = 0; page < 3; ++page) {
             window.PageControl->SetActivePageIndex(page);
-            RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            RedrawWindow(form, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
             Settle(application);
             if (!SaveWindow(form, target / names[page])) {
                 ++failures;
@@ -164,6 +131,8 @@ int main(int argc, char** argv) {
         progress.FileEnded(0, std::chrono::seconds(4));
         progress.FileEnded(1, std::chrono::seconds(7));
         window.ShowProgress(progress);
+        RedrawWindow(form, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         Settle(application);
         if (!SaveWindow(form, target / "windows-run.bmp")) {
             ++failures;
@@ -171,7 +140,9 @@ int main(int argc, char** argv) {
         window.HideProgress();
         window.Close();
     }
-    DestroyWindow(owner);
-    std::filesystem::remove_all(music);
+    // The folder list left the process in the music folder.
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::remove_all(music, ignored);
     return failures == 0 ? 0 : 1;
 }
