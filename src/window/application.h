@@ -39,10 +39,6 @@ public:
     // Makes the main window visible at start-up as the program's start asks;
     // by default in its normal state.
     virtual void ShowMainForm();
-    // Told once the main window has agreed to close: the message loop ends after
-    // the messages already queued. By default nothing: a toolkit whose loop ends
-    // with its last window needs no telling.
-    virtual void MainFormClosed() {}
 
     // Handles the pending messages, and those they post, until none is left.
     virtual void ProcessMessages() = 0;

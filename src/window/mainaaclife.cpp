@@ -22,7 +22,6 @@ bool TAacMain::OnClose() {
         return false;
     }
     Guard([this] { FormClose(); });
-    application_.MainFormClosed();
     return true;
 }
 

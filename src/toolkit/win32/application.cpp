@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "toolkit/win32/form.h"
+#include "toolkit/win32/images.h"
 #include "toolkit/win32/nativecontrol.h"
 #include "window/controls.h"
 
@@ -59,6 +61,11 @@ Application::Application(Dialogs& dialogs) : TApplication(dialogs) {
     if (handle_ == nullptr) {
         throw std::runtime_error("cannot create the application window");
     }
+    // The taskbar button shows the program icon.
+    if (HICON icon = PictureIcon(Picture::ProgramIcon)) {
+        ::SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        ::SendMessageA(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 Application::~Application() {
@@ -89,7 +96,13 @@ void Application::SetMainForm(TForm* form) {
         ::RemoveWindowSubclass(subclassed_, &Application::FormProcedure, kFormSubclass);
     }
     subclassed_ = nullptr;
+    if (auto* previous = dynamic_cast<Form*>(mainForm_)) {
+        previous->SetOnClosed({});
+    }
     mainForm_ = form;
+    if (auto* toolkitForm = dynamic_cast<Form*>(form)) {
+        toolkitForm->SetOnClosed([this] { MainFormClosed(); });
+    }
     formHeldBack_ = false;
     formHidden_ = false;
     if (HWND window = FormHandle();

@@ -37,6 +37,7 @@ public:
     std::string Title() const override;
     void SetTitle(const std::string& title) override;
 
+    // The toolkit's form tells the application when it has closed.
     void SetMainForm(TForm* form) override;
     TForm* MainForm() const override { return mainForm_; }
 
@@ -52,7 +53,9 @@ public:
     // The show value of the process's start-up information when that gives
     // one, else SW_SHOWDEFAULT.
     static int StartupShowCommand();
-    void MainFormClosed() override;
+    // The main window has closed: the message loop ends after the messages
+    // already queued. The toolkit's form says so by itself.
+    void MainFormClosed();
 
     // Dispatches the pending messages, and those they post, until none is left
     // (bounded by kMessageBudget, so a stream of messages cannot hold the

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <exception>
+
 #include "toolkit/win32/toolkit.h"
 #include "window/program.h"
 
@@ -17,10 +19,14 @@ int Main(const std::function<void(TAacMain&)>& shown) {
     ::InitCommonControlsEx(&controls);
     const bool com = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     int result = 0;
-    {
+    try {
         Application application;
         Toolkit toolkit(application.Handle());
         result = ProgramEntry(toolkit, application, shown);
+    } catch (const std::exception& error) {
+        // Only the application window itself can fail this way, before any
+        // window of the program stands.
+        ::MessageBoxA(nullptr, error.what(), kApplicationTitle, MB_OK | MB_ICONSTOP);
     }
     if (com) {
         ::CoUninitialize();

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/testsupport.h"
 #include "system/paths.h"
 
 namespace corvane {
@@ -223,6 +224,39 @@ TEST_F(ProgramTest, FirstStartWritesTheTwelveFirstRunValuesWithTheirTypes) {
     EXPECT_FALSE(::IsZoomed(main));
     EXPECT_EQ(corvane.CloseAndWait(), std::optional<DWORD>(0));
     EXPECT_GE(StoredValues().size(), 12u);
+}
+
+void StoreText(const char* name, const std::string& text) {
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, kKey, name, REG_SZ, text.c_str(),
+                      static_cast<DWORD>(text.size() + 1));
+}
+
+TEST_F(ProgramTest, ARestartShowsAndStoresBackWhatTheLastRunStored) {
+    {
+        Corvane first;
+        ASSERT_TRUE(first.Started());
+        ASSERT_TRUE(WaitFor([] { return StoredValues().size() >= 12; }));
+        ASSERT_EQ(first.CloseAndWait(), std::optional<DWORD>(0));
+    }
+    test::TempDir music;
+    StoreText("LastDir", music.Path() + "\\");
+    StoreText("OutputDir", "C:\\Aac Out");
+    StoreText("HomeBoyDir", "C:\\Encoders\\Homeboy");
+    const DWORD encoder = 0;
+    ::RegSetKeyValueA(HKEY_CURRENT_USER, kKey, "Encoder", REG_DWORD, &encoder, sizeof encoder);
+
+    Corvane second;
+    ASSERT_TRUE(second.Started());
+    ASSERT_NE(second.MainWindow(), nullptr);
+    ASSERT_EQ(second.CloseAndWait(), std::optional<DWORD>(0));
+
+    const auto values = StoredValues();
+    ASSERT_GE(values.size(), 12u);
+    EXPECT_EQ(values.at("LastDir").text, music.Path());
+    EXPECT_EQ(values.at("OutputDir").text, "C:\\Aac Out");
+    EXPECT_EQ(values.at("HomeBoyDir").text, "C:\\Encoders\\Homeboy");
+    EXPECT_EQ(values.at("QuartexDir").text, "None");
+    EXPECT_EQ(values.at("Encoder").number, 0u);
 }
 
 TEST_F(ProgramTest, StartedMinimizedItStoresNothingUntilTheUserRestoresIt) {

@@ -45,6 +45,7 @@ TEST_F(ApplicationTest, TitleIsTheTaskbarWindowsTextByteForByteAndNotTheCaption)
     EXPECT_EQ(WindowText(form.Handle()), "AAC Encoder");
     EXPECT_EQ(::GetWindow(form.Handle(), GW_OWNER), application.Handle());
     EXPECT_EQ(application.MainForm(), &form);
+    EXPECT_NE(::SendMessageA(application.Handle(), WM_GETICON, ICON_BIG, 0), 0);
 }
 
 TEST_F(ApplicationTest, PostedActionsRunFromTheLoopInOrderWithThoseTheyPost) {
@@ -60,6 +61,25 @@ TEST_F(ApplicationTest, PostedActionsRunFromTheLoopInOrderWithThoseTheyPost) {
     application.ProcessMessages();
 
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(ApplicationTest, AStreamOfMessagesCannotHoldProcessMessagesForever) {
+    bool flooding = true;
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        if (flooding) {
+            application.Post(again);
+        }
+    };
+    application.Post(again);
+    const auto started = std::chrono::steady_clock::now();
+    application.ProcessMessages();
+    const auto took = std::chrono::steady_clock::now() - started;
+    flooding = false;
+    application.ProcessMessages();
+    EXPECT_GT(runs, 2);
+    EXPECT_LT(took, 2s);
 }
 
 TEST_F(ApplicationTest, ActionPostedFromAnotherThreadRunsOnTheApplicationsThread) {

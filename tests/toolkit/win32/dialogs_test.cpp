@@ -1,5 +1,6 @@
 #include "toolkit/win32/dialogs.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -21,14 +22,20 @@ bool Contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST(Win32Boxes, PlainBoxHasTheCaptionTheTextOneOkAndNoIcon) {
+TEST(Win32Boxes, PlainBoxHasTheCaptionTheTextOneOkAndNoIconAndHoldsTheWholeApplication) {
+    TestForm window(nullptr);
+    ::ShowWindow(window.Handle(), SW_SHOW);
     BoxContent shown;
+    bool windowEnabledMeanwhile = true;
     ModalDriver driver([&](HWND box) {
         shown = ReadBox(box);
+        windowEnabledMeanwhile = ::IsWindowEnabled(window.Handle()) != FALSE;
         Press(box, IDOK);
     });
     SystemDialogs().MessageBox("Error - Encoder Not Found", "Error");
     ASSERT_TRUE(driver.Answered());
+    EXPECT_FALSE(windowEnabledMeanwhile);
+    EXPECT_TRUE(::IsWindowEnabled(window.Handle()));
     EXPECT_EQ(shown.caption, "Error");
     EXPECT_TRUE(Contains(shown.texts, "Error - Encoder Not Found"));
     EXPECT_EQ(shown.buttons, (std::vector<std::string>{"OK"}));
@@ -106,10 +113,21 @@ protected:
     struct Seen {
         RECT frame{};
         std::vector<std::string> texts;
+        std::string selected;
     };
 
-    std::optional<std::string> Choose(const std::string& preselect, int button, Seen& seen) {
+    // Presses `button` once the tree shows a selected item whose text holds
+    // `shownPart` (at once when that is empty).
+    std::optional<std::string> Choose(const std::string& preselect, int button, Seen& seen,
+                                      const std::string& shownPart = {}) {
         ModalDriver driver([&](HWND dialog) {
+            for (int waited = 0; !shownPart.empty() && waited < 5000; waited += 20) {
+                seen.selected = SelectedText(dialog);
+                if (seen.selected.find(shownPart) != std::string::npos) {
+                    break;
+                }
+                ::Sleep(20);
+            }
             ::GetWindowRect(dialog, &seen.frame);
             seen.texts = ReadBox(dialog).texts;
             Press(dialog, button);
@@ -118,15 +136,36 @@ protected:
         EXPECT_TRUE(driver.Answered());
         return chosen;
     }
+
+    static std::string SelectedText(HWND dialog) {
+        HWND tree = ::FindWindowExA(dialog, nullptr, "SysTreeView32", nullptr);
+        if (tree == nullptr) {
+            return {};
+        }
+        const auto item =
+            reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        if (item == nullptr) {
+            return {};
+        }
+        char text[MAX_PATH] = {};
+        TVITEMA read{};
+        read.mask = TVIF_TEXT;
+        read.hItem = item;
+        read.pszText = text;
+        read.cchTextMax = sizeof text;
+        ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
+        return text;
+    }
 };
 
 TEST_F(FolderBrowserTest, OpensCentredAQuarterDownTheForegroundWindowAtThePreselectedFolder) {
     const std::string wav = folder.Child("Wav");
     ::CreateDirectoryA(wav.c_str(), nullptr);
     Seen seen;
-    const auto chosen = Choose(wav, IDOK, seen);
+    const auto chosen = Choose(wav, IDOK, seen, "Wav");
 
     EXPECT_EQ(chosen, std::optional<std::string>(wav));
+    EXPECT_EQ(seen.selected, "Wav");
     const int width = seen.frame.right - seen.frame.left;
     const DialogPosition expected = FolderDialogPosition(150, 90, 700, 520, width);
     EXPECT_EQ(seen.frame.left, expected.x);
@@ -136,7 +175,7 @@ TEST_F(FolderBrowserTest, OpensCentredAQuarterDownTheForegroundWindowAtThePresel
 
 TEST_F(FolderBrowserTest, DriveRootKeepsItsBackslash) {
     Seen seen;
-    EXPECT_EQ(Choose("C:\\", IDOK, seen), std::optional<std::string>("C:\\"));
+    EXPECT_EQ(Choose("C:\\", IDOK, seen, "C:"), std::optional<std::string>("C:\\"));
 }
 
 TEST_F(FolderBrowserTest, CancelChoosesNothing) {
