@@ -80,14 +80,13 @@ bool Form::MoveFocus(bool backwards) {
 
 LRESULT Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_WINDOWPOSCHANGED: {
-            const LRESULT result = Default(message, wParam, lParam);
-            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0 &&
-                onShow_) {
+        case WM_SHOWWINDOW:
+            // Sent just before the window appears, so what the show event puts
+            // into the controls is there in its first picture.
+            if (wParam != FALSE && !IsWindowVisible(Handle()) && onShow_) {
                 onShow_();
             }
-            return result;
-        }
+            break;
         case WM_CLOSE:
             if (onClose_ && !onClose_()) {
                 return 0;

@@ -220,7 +220,8 @@ TEST_F(ProgramTest, FirstStartWritesTheTwelveFirstRunValuesWithTheirTypes) {
     const HWND main = corvane.MainWindow();
     EXPECT_EQ(TextOf(application), "Corvane 0.5");
     EXPECT_NE(TextOf(main), "Corvane 0.5");
-    EXPECT_TRUE(::IsWindowVisible(main));
+    // The values are stored by the show step, just before the window appears.
+    EXPECT_TRUE(WaitFor([main] { return ::IsWindowVisible(main) != FALSE; }));
     EXPECT_FALSE(::IsZoomed(main));
     EXPECT_EQ(corvane.CloseAndWait(), std::optional<DWORD>(0));
     EXPECT_GE(StoredValues().size(), 12u);
@@ -272,7 +273,8 @@ TEST_F(ProgramTest, StartedMinimizedItStoresNothingUntilTheUserRestoresIt) {
     ::PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
 
     EXPECT_TRUE(WaitFor([] { return StoredValues().size() >= 12; }));
-    EXPECT_TRUE(::IsWindowVisible(corvane.MainWindow()));
+    const HWND main = corvane.MainWindow();
+    EXPECT_TRUE(WaitFor([main] { return ::IsWindowVisible(main) != FALSE; }));
     EXPECT_FALSE(::IsIconic(application));
     EXPECT_EQ(corvane.CloseAndWait(), std::optional<DWORD>(0));
 }

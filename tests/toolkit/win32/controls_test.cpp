@@ -12,6 +12,7 @@
 #include "toolkit/win32/form.h"
 #include "toolkit/win32/label.h"
 #include "toolkit/win32/namelistview.h"
+#include "toolkit/win32/nativecontrol.h"
 #include "toolkit/win32/toolkit.h"
 
 namespace corvane::test {
@@ -131,6 +132,22 @@ TEST_F(Win32ControlsTest, ComboBoxChangesComeFromTheUserOnly) {
         EXPECT_EQ(changes, 1 + c.edits);
         DestroyWindow(box.Handle());
     }
+}
+
+// The show event runs before the window appears, so what it puts into the
+// controls is in the window's first picture; each later showing raises it
+// again, and a hidden window's own hiding raises nothing.
+TEST_F(Win32ControlsTest, FormShowEventComesBeforeTheWindowAppears) {
+    HWND handle = dynamic_cast<win32::NativeControl&>(*form).Handle();
+    std::vector<bool> visibleAtShow;
+    form->SetOnShow([&] { visibleAtShow.push_back(IsWindowVisible(handle) != FALSE); });
+    form->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(handle));
+    form->SetVisible(true);
+    form->SetVisible(false);
+    form->SetVisible(false);
+    form->SetVisible(true);
+    EXPECT_EQ(visibleAtShow, (std::vector<bool>{false, false}));
 }
 
 // A label grows with a wider caption, a centred one evenly on both sides, and
