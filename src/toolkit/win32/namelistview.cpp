@@ -264,8 +264,32 @@ std::string NameListView::StateText(int row) const {
     return {};
 }
 
+std::string NameListView::EntryText(int row) const {
+    std::string text = (*names_)[static_cast<size_t>(row)];
+    if (Mark(row).state != EntryState::None) {
+        text += ", " + StateText(row);
+    }
+    return text;
+}
+
 LRESULT NameListView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        // A list box without strings answers these with nothing, so the
+        // accessibility proxies of list boxes would read no entry at all:
+        // the entries' texts come from the names instead.
+        case LB_GETTEXTLEN:
+        case LB_GETTEXT: {
+            const int row = static_cast<int>(wParam);
+            if (names_ == nullptr || row < 0 || row >= static_cast<int>(names_->size())) {
+                return LB_ERR;
+            }
+            const std::string text = EntryText(row);
+            if (message == LB_GETTEXT && lParam != 0) {
+                text.copy(reinterpret_cast<char*>(lParam), text.size());
+                reinterpret_cast<char*>(lParam)[text.size()] = '\0';
+            }
+            return static_cast<LRESULT>(text.size());
+        }
         case WM_MOUSEMOVE: {
             const auto hit = SendMessageA(Handle(), LB_ITEMFROMPOINT, 0, lParam);
             const int row = HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1;

@@ -47,6 +47,9 @@ public:
     int Count() const;
     // What the tooltip says of entry `row`: its state, empty while unmarked.
     std::string StateText(int row) const;
+    // What screen readers and other tools read for entry `row`: its name, and
+    // its state when it is marked ("b.wav, failed: exit code 3").
+    std::string EntryText(int row) const;
     HWND Tooltip() const { return tooltip_; }
 
 protected:

@@ -73,6 +73,9 @@ StatusBar::~StatusBar() = default;
 void StatusBar::SetSimpleText(const std::string& text) {
     text_ = text;
     SendMessageA(Handle(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text_.c_str()));
+    // Screen readers announce a run's messages ("AAC Encoding ...", "Done
+    // Encoding") as they change.
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 // The simple text is asked for as the part SB_SIMPLEID; Wine gives it back

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -234,16 +235,50 @@ TEST_F(Win32HandlersTest, LargeEncodeListFillsAtOnceAndShowsMarks) {
     tool.lpszText = tip;
     SendMessageA(view.Tooltip(), TTM_GETTEXTA, sizeof tip, reinterpret_cast<LPARAM>(&tool));
     EXPECT_STREQ(tip, "failed: exit code 2");
+    // Screen readers' list box proxies read each entry as LB_GETTEXT gives it.
+    const auto entryText = [encode](int row) {
+        const auto length = SendMessageA(encode, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+        if (length == LB_ERR) {
+            return std::string("(none)");
+        }
+        std::string text(static_cast<size_t>(length) + 1, '?');
+        EXPECT_EQ(SendMessageA(encode, LB_GETTEXT, static_cast<WPARAM>(row),
+                               reinterpret_cast<LPARAM>(text.data())),
+                  length);
+        EXPECT_EQ(text.back(), '\0');
+        text.pop_back();
+        return text;
+    };
+    EXPECT_EQ(entryText(0), "track100000.wav");
+    EXPECT_EQ(entryText(1), "track100001.wav, failed: exit code 2");
+    EXPECT_EQ(entryText(2), "track100002.wav, done");
+    EXPECT_EQ(entryText(50000), "(none)");
     w.DestList->Delete(0);
     EXPECT_EQ(SendMessageA(encode, LB_GETCOUNT, 0, 0), 49999);
     EXPECT_EQ(view.StateText(0), "");
 }
 
-// The run's progress shows in the status bar's right part, and goes with the run.
+std::vector<HWND> namesChanged;
+
+void CALLBACK RecordNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+    namesChanged.push_back(window);
+}
+
+// The run's progress shows in the status bar's right part, and goes with the
+// run; each new message is announced to screen readers as a change of name.
 TEST_F(Win32HandlersTest, StatusBarShowsTextAndProgress) {
     TAacMain& w = Start();
     auto& bar = Native<win32::StatusBar>(w.StatusBar);
+    namesChanged.clear();
+    HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr,
+                        &RecordNameChange, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
     w.SetStatusText("AAC Encoding a.wav");
+    PumpMessages();
+    UnhookWinEvent(hook);
+    EXPECT_NE(std::find(namesChanged.begin(), namesChanged.end(), Handle(w.StatusBar)),
+              namesChanged.end());
     EXPECT_EQ(w.StatusBar->SimpleText(), "AAC Encoding a.wav");
     EXPECT_EQ(bar.ShownText(), "AAC Encoding a.wav");
     EXPECT_FALSE(IsWindowVisible(bar.Progress()));
