@@ -108,6 +108,17 @@ protected:
         ::SetWindowPos(foreground.Handle(), nullptr, 150, 90, 700, 520,
                        SWP_NOZORDER | SWP_SHOWWINDOW);
         ::SetForegroundWindow(foreground.Handle());
+        // Under Wine the activation reaches the window through the X server,
+        // later: the box must open over the window that is foreground by then.
+        for (int waited = 0; ::GetForegroundWindow() != foreground.Handle() && waited < 3000;
+             waited += 10) {
+            MSG message;
+            while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ::DispatchMessageA(&message);
+            }
+            ::Sleep(10);
+        }
+        ASSERT_EQ(::GetForegroundWindow(), foreground.Handle());
     }
 
     struct Seen {
