@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace corvane::win32 {
@@ -76,6 +77,39 @@ void StatusBar::SetSimpleText(const std::string& text) {
     // Screen readers announce a run's messages ("AAC Encoding ...", "Done
     // Encoding") as they change.
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
+
+// The common controls' windows are Unicode ones, so their messages come here
+// with UTF-16 text: the simple text, in the system code page, is converted.
+LRESULT StatusBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_GETTEXTLENGTH && message != WM_GETTEXT) {
+        return Default(message, wParam, lParam);
+    }
+    const bool unicode = IsWindowUnicode(Handle()) != FALSE;
+    std::wstring wide;
+    if (unicode) {
+        const int size = MultiByteToWideChar(CP_ACP, 0, text_.data(),
+                                             static_cast<int>(text_.size()), nullptr, 0);
+        wide.resize(static_cast<size_t>(size));
+        MultiByteToWideChar(CP_ACP, 0, text_.data(), static_cast<int>(text_.size()), wide.data(),
+                            size);
+    }
+    const size_t length = unicode ? wide.size() : text_.size();
+    if (message == WM_GETTEXTLENGTH) {
+        return static_cast<LRESULT>(length);
+    }
+    if (wParam == 0 || lParam == 0) {
+        return 0;
+    }
+    const size_t copied = std::min(length, static_cast<size_t>(wParam) - 1);
+    if (unicode) {
+        wide.copy(reinterpret_cast<wchar_t*>(lParam), copied);
+        reinterpret_cast<wchar_t*>(lParam)[copied] = L'\0';
+    } else {
+        text_.copy(reinterpret_cast<char*>(lParam), copied);
+        reinterpret_cast<char*>(lParam)[copied] = '\0';
+    }
+    return static_cast<LRESULT>(copied);
 }
 
 // The simple text is asked for as the part SB_SIMPLEID; Wine gives it back

@@ -29,6 +29,11 @@ public:
     HWND Progress() const;
     const std::string& ProgressText() const;
 
+protected:
+    // The bar's window text is its simple text, which the native bar keeps
+    // apart from its parts: what screen readers and other programs read.
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     class ProgressBar;
 

@@ -281,6 +281,9 @@ TEST_F(Win32HandlersTest, StatusBarShowsTextAndProgress) {
               namesChanged.end());
     EXPECT_EQ(w.StatusBar->SimpleText(), "AAC Encoding a.wav");
     EXPECT_EQ(bar.ShownText(), "AAC Encoding a.wav");
+    char windowText[64] = {};
+    GetWindowTextA(Handle(w.StatusBar), windowText, sizeof windowText);
+    EXPECT_STREQ(windowText, "AAC Encoding a.wav");
     EXPECT_FALSE(IsWindowVisible(bar.Progress()));
     w.StatusBar->ShowProgress(3, 10, "3 of 10, 0:42 left");
     EXPECT_TRUE(IsWindowVisible(bar.Progress()));
