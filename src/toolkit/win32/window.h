@@ -76,4 +76,9 @@ HFONT WindowFont(int pixelHeight);
 // The width and height of `text` in `font`.
 SIZE TextExtent(HFONT font, const char* text, int length);
 
+// A tooltip over the whole of `window`, showing `text` (LPSTR_TEXTCALLBACKA: the
+// window is asked for it with TTN_GETDISPINFOA each time); the tooltip window
+// goes with `window`, its owner.
+HWND AddTooltip(HWND window, char* text);
+
 }  // namespace corvane::win32
