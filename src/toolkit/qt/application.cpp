@@ -17,7 +17,9 @@
 namespace corvane::qt {
 
 Application::Application(Dialogs& dialogs)
-    : TApplication(dialogs), titleShower_([this] { ShowTitle(); }) {}
+    : TApplication(dialogs),
+      titleShower_([this] { ShowTitle(); }),
+      taskbarShower_([this] { launcher_.SetProgress(taskbarFraction_, taskbarCount_); }) {}
 
 std::string Application::Title() const {
     if (titleGiven_) {
@@ -126,7 +128,8 @@ void Application::WaitHandlingMessages(std::span<const EndNotice> descriptors,
                                         std::chrono::steady_clock::now() - started);
         WaitAnyReadable(descriptors, std::max(left, std::chrono::milliseconds(0)));
     }
-    ProcessMessages();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers,
+                                    static_cast<int>(kMessageBudget.count()));
 }
 
 void Application::Post(std::function<void()> action) {
@@ -142,10 +145,13 @@ void Application::Beep() {
 }
 
 void Application::ShowTaskbarProgress(double fraction, int64_t count) {
-    launcher_.SetProgress(fraction, count);
+    taskbarFraction_ = fraction;
+    taskbarCount_ = count;
+    taskbarShower_.Request();
 }
 
 void Application::HideTaskbarProgress() {
+    taskbarShower_.Cancel();
     launcher_.Clear();
 }
 

@@ -23,8 +23,8 @@ public:
 
     // The text last given to SetTitle; Qt's display name while none was given.
     std::string Title() const override;
-    // The title reaches the desktop from the event loop, at most once a frame
-    // (DisplayThrottle): Qt's display name, and the main window's title set
+    // The title reaches the desktop from the event loop, at most ten times a
+    // second (DisplayThrottle): Qt's display name, and the main window's title set
     // again, because Qt composes the display name into a window title only
     // when that title is set.
     void SetTitle(const std::string& title) override;
@@ -49,8 +49,11 @@ public:
     // Runs the event loop, handling events as they arrive, until one of
     // `notices` is readable (negative ones are not watched), `timeout` has
     // passed or `stop` is true after the events that arrived were handled;
-    // then runs ProcessMessages. The thread sleeps in the loop's own wait while
-    // nothing arrives.
+    // then handles what arrived meanwhile. Timers that came due then wait for
+    // the next pass of the loop: the display's are among them, and drawing
+    // here would delay the next encoder's start, where in the next wait it
+    // overlaps that encoder's run. The thread sleeps in the loop's own wait
+    // while nothing arrives.
     void WaitHandlingMessages(std::span<const EndNotice> notices, std::chrono::milliseconds timeout,
                               const std::function<bool()>& stop) override;
 
@@ -58,7 +61,9 @@ public:
     void Run() override;
     void Beep() override;
 
-    // On the desktop's launcher entry (LauncherEntry).
+    // On the desktop's launcher entry (LauncherEntry), as often as the title
+    // (DisplayThrottle): each update is a message on the session bus that the
+    // dock handles in turn.
     void ShowTaskbarProgress(double fraction, int64_t count) override;
     void HideTaskbarProgress() override;
 
@@ -66,6 +71,9 @@ private:
     void ShowTitle();
 
     DisplayThrottle titleShower_;
+    double taskbarFraction_ = 0;
+    int64_t taskbarCount_ = 0;
+    DisplayThrottle taskbarShower_;
     std::string title_;
     bool titleGiven_ = false;
     QPointer<QWidget> mainWindow_;

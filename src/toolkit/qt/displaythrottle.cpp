@@ -16,8 +16,8 @@ void DisplayThrottle::Request() {
     if (timer_.isActive()) {
         return;
     }
-    const qint64 since = lastShown_.isValid() ? lastShown_.elapsed() : kFrame.count();
-    timer_.start(static_cast<int>(std::max<qint64>(0, kFrame.count() - since)));
+    const qint64 since = lastShown_.isValid() ? lastShown_.elapsed() : kInterval.count();
+    timer_.start(static_cast<int>(std::max<qint64>(0, kInterval.count() - since)));
 }
 
 }  // namespace corvane::qt

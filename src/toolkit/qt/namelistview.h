@@ -26,8 +26,8 @@ public:
 
     void ShowNames(const std::vector<std::string>& names, const std::vector<EntryMark>& marks);
     const EntryMark& Mark(int row) const;
-    // The view redraws changed marks at most once a frame: a run of short
-    // files marks entries far faster than a display can show them.
+    // The view redraws changed marks at most ten times a second: a run of
+    // short files marks entries far faster than anyone can read them.
     void MarkChanged(int row);
     void MarksCleared();
 

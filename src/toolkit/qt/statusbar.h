@@ -15,8 +15,8 @@ namespace corvane::qt {
 // is bytes, shown decoded as UTF-8 with invalid bytes as replacement
 // characters; the decoded text is what assistive technology reads as its name
 // and value, and each change of it is announced at once as a change of name
-// (and as messageChanged); the screen shows the newest text at most once a
-// frame (DisplayThrottle).
+// (and as messageChanged); the screen shows the newest text at most ten
+// times a second (DisplayThrottle).
 class StatusBar : public QStatusBar, public WidgetControl<TStatusBar> {
     Q_OBJECT
 
@@ -45,7 +45,7 @@ private:
     QString shown_;
     QProgressBar* progress_;
     DisplayThrottle painter_;
-    // The bar shows the newest progress at most once a frame, as the text.
+    // The bar shows the newest progress as the text is shown (DisplayThrottle).
     int ended_ = 0;
     int total_ = 0;
     QString progressText_;

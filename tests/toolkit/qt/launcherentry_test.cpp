@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "toolkit/qt/application.h"
+#include "window/recordingdialogs.h"
+
 namespace corvane::qt {
 namespace {
 
@@ -85,6 +88,43 @@ TEST(LauncherEntry, SendsTheProgressAndTheCountAndHidesThem) {
         EXPECT_EQ(properties.value("progress-visible").toBool(), expected[i].visible);
         EXPECT_EQ(properties.value("count-visible").toBool(), expected[i].visible);
     }
+}
+
+// A run of short files updates the progress far more often than a dock can
+// show; the application sends the newest of a burst, and drops an update still
+// waiting when the progress is hidden, so the entry does not show it again.
+TEST(LauncherEntry, TheApplicationSendsTheNewestOfABurstAndNothingAfterHiding) {
+    PrivateBus bus;
+    if (bus.Address().empty()) {
+        GTEST_SKIP() << "dbus-daemon could not be started";
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+    QDBusConnection listener = QDBusConnection::connectToBus(bus.Address().c_str(), "listener");
+    SignalRecorder recorder;
+    ASSERT_TRUE(listener.connect({}, LauncherEntry::kObjectPath, LauncherEntry::kInterface,
+                                 "Update", &recorder, SLOT(Update(QDBusMessage))));
+    const auto settle = [] { QTest::qWait(400); };
+    const auto property = [&recorder](size_t i, const char* name) {
+        return qdbus_cast<QVariantMap>(recorder.received[i][1]).value(name);
+    };
+
+    test::RecordingDialogs dialogs;
+    Application application(dialogs);
+    for (int i = 1; i <= 100; ++i) {
+        application.ShowTaskbarProgress(i / 100.0, 100 - i);
+    }
+    settle();
+    ASSERT_FALSE(recorder.received.empty());
+    EXPECT_LE(recorder.received.size(), 2u);
+    const size_t last = recorder.received.size() - 1;
+    EXPECT_DOUBLE_EQ(property(last, "progress").toDouble(), 1.0);
+    EXPECT_EQ(property(last, "count").toLongLong(), 0);
+
+    application.ShowTaskbarProgress(0.5, 3);
+    application.HideTaskbarProgress();
+    settle();
+    ASSERT_GT(recorder.received.size(), last + 1);
+    EXPECT_FALSE(property(recorder.received.size() - 1, "progress-visible").toBool());
 }
 
 // Without a session bus nothing is sent and nothing fails.
