@@ -44,6 +44,7 @@ StatusBar::StatusBar(QWidget* parent)
           progress_->setRange(0, std::max(total_, 1));
           progress_->setValue(std::min(ended_, std::max(total_, 1)));
           progress_->setFormat(progressText_);
+          progress_->setAccessibleDescription(progressText_);
       }) {
     static const bool installed = [] {
         QAccessible::installFactory(StatusBarAccessibleFactory);
@@ -65,7 +66,6 @@ void StatusBar::ShowProgress(int ended, int total, const std::string& text) {
     ended_ = ended;
     total_ = total;
     progressText_ = NameListView::ShownText(text);
-    progress_->setAccessibleDescription(progressText_);
     progressPainter_.Request();
     if (!progress_->isVisible()) {
         progress_->show();
@@ -88,8 +88,12 @@ void StatusBar::SetSimpleText(const std::string& bytes) {
     }
     text_ = text;
     emit messageChanged(text_);
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    // Building the event looks up the bar's accessible interface, which costs
+    // a run of short files more than the rest of the change.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     painter_.Request();
 }
 
