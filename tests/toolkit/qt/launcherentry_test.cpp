@@ -49,17 +49,22 @@ private:
     std::string address_;
 };
 
+// Makes `bus` the session bus and has `recorder` take the entry's signals on it.
+bool Listen(const PrivateBus& bus, SignalRecorder& recorder) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+    QDBusConnection listener = QDBusConnection::connectToBus(bus.Address().c_str(), "listener");
+    return listener.isConnected() &&
+           listener.connect({}, LauncherEntry::kObjectPath, LauncherEntry::kInterface, "Update",
+                            &recorder, SLOT(Update(QDBusMessage)));
+}
+
 TEST(LauncherEntry, SendsTheProgressAndTheCountAndHidesThem) {
     PrivateBus bus;
     if (bus.Address().empty()) {
         GTEST_SKIP() << "dbus-daemon could not be started";
     }
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
-    QDBusConnection listener = QDBusConnection::connectToBus(bus.Address().c_str(), "listener");
-    ASSERT_TRUE(listener.isConnected());
     SignalRecorder recorder;
-    ASSERT_TRUE(listener.connect({}, LauncherEntry::kObjectPath, LauncherEntry::kInterface,
-                                 "Update", &recorder, SLOT(Update(QDBusMessage))));
+    ASSERT_TRUE(Listen(bus, recorder));
 
     LauncherEntry entry;
     entry.SetProgress(0.25, 6);
@@ -98,11 +103,8 @@ TEST(LauncherEntry, TheApplicationSendsTheNewestOfABurstAndNothingAfterHiding) {
     if (bus.Address().empty()) {
         GTEST_SKIP() << "dbus-daemon could not be started";
     }
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
-    QDBusConnection listener = QDBusConnection::connectToBus(bus.Address().c_str(), "listener");
     SignalRecorder recorder;
-    ASSERT_TRUE(listener.connect({}, LauncherEntry::kObjectPath, LauncherEntry::kInterface,
-                                 "Update", &recorder, SLOT(Update(QDBusMessage))));
+    ASSERT_TRUE(Listen(bus, recorder));
     const auto settle = [] { QTest::qWait(400); };
     const auto property = [&recorder](size_t i, const char* name) {
         return qdbus_cast<QVariantMap>(recorder.received[i][1]).value(name);
