@@ -5,8 +5,10 @@
 // run with two encoders at once shows it, halfway, as DIR/run.png.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,6 +63,12 @@ int main(int argc, char** argv) {
         }
     }
     window.PageControl->SetActivePageIndex(0);
+    // A run halfway with two encoders at once, in the state a run gives the
+    // window: controls locked, Stop in the start button's place.
+    window.ParallelBox->SetItemIndex(1);
+    window.ToggleControls();
+    window.HideButton(corvane::RunButton::EncodeBtn);
+    window.ShowButton(corvane::RunButton::KillEncode);
     window.SetStatusText("AAC Encoding track03.wav");
     window.MarkEntry(0, {corvane::EntryState::Done, {}});
     window.MarkEntry(1, {corvane::EntryState::Failed, "exit code 3"});
@@ -70,14 +78,19 @@ int main(int argc, char** argv) {
     progress.FileEnded(0, std::chrono::seconds(4));
     progress.FileEnded(1, std::chrono::seconds(7));
     window.ShowProgress(progress);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    // The run's displays are drawn at most ten times a second.
+    QEventLoop settle;
+    QTimer::singleShot(250, &settle, &QEventLoop::quit);
+    settle.exec();
     const QString runFile = target.filePath(QStringLiteral("run.png"));
     if (!shown->grab().save(runFile, "PNG")) {
         std::fprintf(stderr, "corvane-screenshots: cannot write %s\n", qPrintable(runFile));
         ++failures;
     }
     window.HideProgress();
+    window.HideButton(corvane::RunButton::KillEncode);
+    window.ShowButton(corvane::RunButton::EncodeBtn);
+    window.ToggleControls();
     window.Close();
     return failures == 0 ? 0 : 1;
 }
