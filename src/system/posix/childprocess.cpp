@@ -88,9 +88,9 @@ struct ChildPlan {
     int inputFd = -1;
     int outputFd = -1;
     int nice = 0;
+    bool keepNice = false;  // the child's inherited nice is already the one asked for
     int permittedNice = 0;
     bool idle = false;
-    long closeLimit = 0;
     struct sched_param idleParam {};
     volatile int error = 0;
 };
@@ -119,10 +119,15 @@ CORVANE_CHILD_SIDE int ChildMain(void* argument) {
     ChildPlan* plan = static_cast<ChildPlan*>(argument);
     const auto sys = plan->syscallFn;
 
-    if (sys(SYS_setsid) < 0) {
+    // A group of its own, for Stop to end the encoder with whatever it started;
+    // but our session, because a session of its own is a scheduling group of
+    // its own where the kernel groups by session: its priority would then
+    // count only against itself, and an Idle encoder would take as much
+    // processor time as the whole desktop.
+    if (sys(SYS_setpgid, 0, 0) < 0) {
         ChildFails(plan);
     }
-    if (sys(SYS_setpriority, PRIO_PROCESS, 0, plan->nice) < 0) {
+    if (!plan->keepNice && sys(SYS_setpriority, PRIO_PROCESS, 0, plan->nice) < 0) {
         if ((errno != EACCES && errno != EPERM) ||
             sys(SYS_setpriority, PRIO_PROCESS, 0, plan->permittedNice) < 0) {
             ChildFails(plan);
@@ -136,7 +141,12 @@ CORVANE_CHILD_SIDE int ChildMain(void* argument) {
         ChildFails(plan);
     }
     if (sys(SYS_close_range, 3, ~0U, 0) < 0) {
-        for (long fd = 3; fd < plan->closeLimit; ++fd) {
+        struct rlimit64 limit {};
+        const long closeLimit =
+            sys(SYS_prlimit64, 0, RLIMIT_NOFILE, nullptr, &limit) == 0 && limit.rlim_cur < LONG_MAX
+                ? static_cast<long>(limit.rlim_cur)
+                : 1024 * 1024;
+        for (long fd = 3; fd < closeLimit; ++fd) {
             sys(SYS_close, fd);
         }
     }
@@ -309,19 +319,23 @@ std::optional<std::string> FindProgram(std::string_view name, bool searchCurrent
     if (name.find('/') != std::string_view::npos) {
         return std::string(name);
     }
-    std::vector<std::string> candidates;
-    if (searchCurrentDirectory) {
-        candidates.push_back(InFolder(".", name));
+    // Checked as they come: the first candidate is nearly always the one.
+    std::string candidate;
+    const auto executableIn = [&](std::string_view folder) {
+        candidate = InFolder(folder, name);
+        return IsExecutableFile(candidate);
+    };
+    if (searchCurrentDirectory && executableIn(".")) {
+        return candidate;
     }
     if (pathVariable != nullptr) {
         std::string_view rest(pathVariable);
         while (true) {
             const size_t colon = rest.find(':');
             const std::string_view folder = rest.substr(0, colon);
-            if (!folder.empty() && folder.front() == '/') {
-                candidates.push_back(InFolder(folder, name));
-            } else if (searchCurrentDirectory) {
-                candidates.push_back(InFolder(folder, name));
+            const bool absolute = !folder.empty() && folder.front() == '/';
+            if ((absolute || searchCurrentDirectory) && executableIn(folder)) {
+                return candidate;
             }
             if (colon == std::string_view::npos) {
                 break;
@@ -330,10 +344,7 @@ std::optional<std::string> FindProgram(std::string_view name, bool searchCurrent
         }
     }
     for (const std::string& folder : fallbackFolders) {
-        candidates.push_back(InFolder(folder, name));
-    }
-    for (const std::string& candidate : candidates) {
-        if (IsExecutableFile(candidate)) {
+        if (executableIn(folder)) {
             return candidate;
         }
     }
@@ -393,14 +404,18 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
     plan.nice = nice->nice;
     plan.idle = nice->idle;
     errno = 0;
-    const int currentNice = ::getpriority(PRIO_PROCESS, 0);
-    struct rlimit limit {};
-    const rlim_t niceLimit = ::getrlimit(RLIMIT_NICE, &limit) == 0 ? limit.rlim_cur : 0;
-    plan.permittedNice =
-        StrongestPermittedNice(nice->nice, errno == 0 ? currentNice : 0, niceLimit);
-    plan.closeLimit = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < LONG_MAX
-                          ? static_cast<long>(limit.rlim_cur)
-                          : 1024 * 1024;
+    int currentNice = ::getpriority(PRIO_PROCESS, 0);
+    // -1 is a valid nice value as well as the error return.
+    const bool niceKnown = errno == 0;
+    currentNice = niceKnown ? currentNice : 0;
+    plan.keepNice = niceKnown && nice->nice == currentNice;
+    plan.permittedNice = nice->nice;
+    // Only a stronger priority than ours can be refused.
+    if (nice->nice < currentNice) {
+        struct rlimit limit {};
+        const rlim_t niceLimit = ::getrlimit(RLIMIT_NICE, &limit) == 0 ? limit.rlim_cur : 0;
+        plan.permittedNice = StrongestPermittedNice(nice->nice, currentNice, niceLimit);
+    }
 
     const Clone clone = CloneChild(plan, start.endNotice == ChildEndNotice::kProcessDescriptor);
     consoleWrite.Reset();

@@ -73,8 +73,8 @@ struct ChildStartResult {
     int error = 0;                        // errno of a failed start
 };
 
-// One encoder child: started directly (no shell) in a session and process
-// group of its own, holding no descriptor of ours but 0, 1 and 2.
+// One encoder child: started directly (no shell) in a process group of its
+// own within our session, holding no descriptor of ours but 0, 1 and 2.
 class ChildProcess {
 public:
     static ChildStartResult Start(const ChildStart& start);

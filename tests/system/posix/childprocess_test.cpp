@@ -17,8 +17,8 @@
 #include <map>
 #include <thread>
 
-#include "system/posix/childtesting.h"
 #include "system/paths.h"
+#include "system/posix/childtesting.h"
 
 namespace corvane {
 namespace {
@@ -326,6 +326,18 @@ std::optional<std::pair<int, int>> ChildPriority(const std::string& file, int32_
     int policy = 0;
     in >> nice >> policy;
     return std::make_pair(nice, policy);
+}
+
+// A session of its own would also be a scheduling group of its own wherever
+// the kernel groups by session, and the priority would count for nothing
+// against the rest of the desktop.
+TEST_F(ChildTest, TheChildLeadsAGroupOfItsOwnInOurSession) {
+    std::unique_ptr<ChildProcess> child = MustStart(Launch(HelperLine({"sleep", "30000"})));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(::getpgid(child->Pid()), child->Pid());
+    EXPECT_EQ(::getsid(child->Pid()), ::getsid(0));
+    child->Terminate();
+    EXPECT_EQ(child->Release(), 1);
 }
 
 TEST_F(ChildTest, EachPriorityClassSetsTheChildsScheduling) {
