@@ -70,8 +70,11 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
                 ++i;
                 continue;
             }
-            arg += line[i];
-            ++i;
+            // Ordinary characters go over in one piece: a file name is mostly them.
+            const size_t end = line.find_first_of(quoted ? "\\\"" : "\\\" \t", i);
+            const size_t stop = end == std::string_view::npos ? n : end;
+            arg.append(line.substr(i, stop - i));
+            i = stop;
         }
         args.push_back(std::move(arg));
     }
@@ -79,6 +82,9 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
 }
 
 std::string EscapeQuoted(std::string_view text) {
+    if (text.find_first_of("\\\"") == std::string_view::npos) {
+        return std::string(text);
+    }
     std::string out;
     out.reserve(text.size());
     size_t slashes = 0;
