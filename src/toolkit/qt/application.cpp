@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "system/posix/childprocess.h"
@@ -87,49 +86,58 @@ void Application::ProcessMessages() {
 void Application::WaitHandlingMessages(std::span<const EndNotice> descriptors,
                                        std::chrono::milliseconds timeout,
                                        const std::function<bool()>& stop) {
-    QEventLoop loop;
-    bool over = false;
-    const auto end = [&over, &loop] {
-        over = true;
-        loop.quit();
-    };
-    std::vector<std::unique_ptr<QSocketNotifier>> notifiers;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr) {
+        WaitAnyReadable(descriptors, timeout);
+        return;
+    }
+    bool ended = false;
+    std::vector<int> armed;
+    std::vector<std::unique_ptr<QSocketNotifier>> unarmed;
     for (const int descriptor : descriptors) {
         if (descriptor < 0) {
             continue;
         }
-        auto& notifier = notifiers.emplace_back(
+        if (endWatch_.Arm(descriptor)) {
+            armed.push_back(descriptor);
+            continue;
+        }
+        auto& notifier = unarmed.emplace_back(
             std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop,
-                         [watched = notifier.get(), &end] {
-                             watched->setEnabled(false);
-                             end();
-                         });
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [&ended] { ended = true; });
     }
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, end);
-    timer.start(timeout);
-    // The dispatcher is about to sleep once everything that arrived has been
-    // handled: the moment to look at the stop flag.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &loop, [&stop, &end] {
-                         if (stop && stop()) {
-                             end();
-                         }
-                     });
-    const auto started = std::chrono::steady_clock::now();
-    loop.exec();
-    if (!over) {
-        // The loop would not run (the application is quitting): wait without
-        // it rather than come back at once, again and again.
-        const auto left = timeout - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - started);
-        WaitAnyReadable(descriptors, std::max(left, std::chrono::milliseconds(0)));
+    const auto anyEnded = [&] {
+        return ended || std::any_of(armed.begin(), armed.end(),
+                                    [this](int fd) { return endWatch_.Readable(fd); });
+    };
+    // Waits nest (a handler may wait in turn); each depth has its own timer.
+    const size_t depth = waitDepth_++;
+    if (depth == sliceTimers_.size()) {
+        auto& timer = sliceTimers_.emplace_back(std::make_unique<SliceTimer>());
+        timer->timer.setSingleShot(true);
+        timer->timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer->timer, &QTimer::timeout,
+                         [raw = timer.get()] { raw->expired = true; });
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers,
-                                    static_cast<int>(kMessageBudget.count()));
+    SliceTimer& slice = *sliceTimers_[depth];
+    slice.expired = false;
+    slice.timer.start(timeout);
+    // Each pass handles what has arrived, sleeping only when nothing has; the
+    // stop flag is looked at before each pass, so a stop set by what arrived
+    // counts at once.
+    for (;;) {
+        if (stop && stop()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents,
+                                            static_cast<int>(kMessageBudget.count()));
+            break;
+        }
+        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (anyEnded() || slice.expired) {
+            break;
+        }
+    }
+    slice.timer.stop();
+    --waitDepth_;
 }
 
 void Application::Post(std::function<void()> action) {

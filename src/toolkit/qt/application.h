@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "toolkit/qt/dialogs.h"
 #include "toolkit/qt/displaythrottle.h"
+#include "toolkit/qt/endwatch.h"
 #include "toolkit/qt/launcherentry.h"
 #include "window/application.h"
 
@@ -48,12 +52,12 @@ public:
 
     // Runs the event loop, handling events as they arrive, until one of
     // `notices` is readable (negative ones are not watched), `timeout` has
-    // passed or `stop` is true after the events that arrived were handled;
-    // then handles what arrived meanwhile. Timers that came due then wait for
-    // the next pass of the loop: the display's are among them, and drawing
-    // here would delay the next encoder's start, where in the next wait it
-    // overlaps that encoder's run. The thread sleeps in the loop's own wait
-    // while nothing arrives.
+    // passed or `stop` is true after the events that arrived were handled.
+    // The pass that notices a readable one handles everything else that had
+    // arrived by then, and the wait returns after it; a stop first handles
+    // what its handlers posted. The thread sleeps in the loop's own wait while
+    // nothing arrives. One wait is a pass or two of the loop for a child that
+    // ends at once: a run of short files does little else between starts.
     void WaitHandlingMessages(std::span<const EndNotice> notices, std::chrono::milliseconds timeout,
                               const std::function<bool()>& stop) override;
 
@@ -68,7 +72,15 @@ public:
     void HideTaskbarProgress() override;
 
 private:
+    struct SliceTimer {
+        QTimer timer;
+        bool expired = false;
+    };
     void ShowTitle();
+
+    EndWatch endWatch_;
+    std::vector<std::unique_ptr<SliceTimer>> sliceTimers_;
+    size_t waitDepth_ = 0;
 
     DisplayThrottle titleShower_;
     double taskbarFraction_ = 0;

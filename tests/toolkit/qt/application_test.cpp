@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <thread>
@@ -312,4 +315,69 @@ TEST(TApplication, WaitHandlingMessagesEndsOnTheDescriptorTheTimeOrAStop) {
     }
 }
 
+}  // namespace corvane::qt
+
+namespace corvane::qt {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct Pipe {
+    Pipe() { EXPECT_EQ(::pipe(ends), 0); }
+    ~Pipe() {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+    void Write() { EXPECT_EQ(::write(ends[1], "x", 1), 1); }
+    int ends[2] = {-1, -1};
+};
+
+// A descriptor that turns readable when no wait is running (a child ending
+// while a modal dialog runs its own loop) must not wake that loop again and
+// again; the next wait for it still returns at once.
+TEST(TApplication, AnEndThatNobodyWaitsForLeavesTheLoopAsleepUntilTheNextWait) {
+    Application application;
+    Pipe child;
+    application.WaitHandlingMessages(std::span(child.ends, 1), 10ms, {});
+    child.Write();
+
+    int passes = 0;
+    QObject counter;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     &counter, [&passes] { ++passes; });
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_LT(passes, 50);
+
+    const Clock::time_point start = Clock::now();
+    application.WaitHandlingMessages(std::span(child.ends, 1), 5s, {});
+    EXPECT_LT(Clock::now() - start, 1s);
+}
+
+// A handler waits in turn while the outer wait's descriptor turns readable:
+// the outer wait ends as soon as the inner one returns, not at its own time.
+TEST(TApplication, AWaitInsideAWaitKeepsTheOuterEndForTheOuterWait) {
+    Application application;
+    Pipe outer;
+    Pipe inner;
+    Clock::duration innerTook{};
+    QTimer::singleShot(10, [&] {
+        std::thread writer([&] {
+            std::this_thread::sleep_for(50ms);
+            outer.Write();
+        });
+        const Clock::time_point innerStart = Clock::now();
+        application.WaitHandlingMessages(std::span(inner.ends, 1), 300ms, {});
+        innerTook = Clock::now() - innerStart;
+        writer.join();
+    });
+    const Clock::time_point start = Clock::now();
+    application.WaitHandlingMessages(std::span(outer.ends, 1), 5s, {});
+    EXPECT_GE(innerTook, 290ms);
+    EXPECT_LT(Clock::now() - start, 2s);
+}
+
+}  // namespace
 }  // namespace corvane::qt
