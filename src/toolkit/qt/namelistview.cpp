@@ -1,5 +1,6 @@
 #include "toolkit/qt/namelistview.h"
 
+#include <QAccessible>
 #include <QByteArray>
 #include <QIcon>
 #include <QMouseEvent>
@@ -249,6 +250,34 @@ void NameListView::EntryMarked(int row) {
 
 void NameListView::MarksCleared() {
     model_->MarksCleared();
+}
+
+void NameListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                               const QList<int>& roles) {
+    if (!topLeft.isValid() || !bottomRight.isValid()) {
+        QListView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent changed(this,
+                                                 QAccessibleTableModelChangeEvent::DataChanged);
+        changed.setFirstRow(topLeft.row());
+        changed.setFirstColumn(topLeft.column());
+        changed.setLastRow(bottomRight.row());
+        changed.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&changed);
+    }
+    const QModelIndex top = indexAt(QPoint(0, 0));
+    if (!top.isValid()) {
+        return;
+    }
+    const QModelIndex bottom = indexAt(QPoint(0, viewport()->height() - 1));
+    const int first = std::max(topLeft.row(), top.row());
+    const int last =
+        std::min(bottomRight.row(), bottom.isValid() ? bottom.row() : model_->rowCount() - 1);
+    for (int row = first; row <= last; ++row) {
+        viewport()->update(visualRect(model_->index(row)));
+    }
 }
 
 void NameListView::BeginInsert(int row) {

@@ -91,6 +91,11 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Redraws the changed entries in sight, and only them: the base class
+    // redraws the whole viewport for a mark, and a run marks entries many
+    // times a second, mostly out of sight.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     void FollowSelection(const QItemSelection& selected, const QItemSelection& deselected);

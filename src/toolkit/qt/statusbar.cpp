@@ -38,13 +38,19 @@ StatusBar::StatusBar(QWidget* parent)
       WidgetControl(this),
       painter_([this] {
           shown_ = text_;
-          update();
+          // The text's part only: the progress draws its own part, and a
+          // second drawing of it in the same pass would cost as much again.
+          update(QRect(0, 0, TextRight(), height()));
       }),
       progressPainter_([this] {
+          // QProgressBar paints at once when its value changes; with updates
+          // off it is drawn with the rest of the window instead.
+          progress_->setUpdatesEnabled(false);
           progress_->setRange(0, std::max(total_, 1));
           progress_->setValue(std::min(ended_, std::max(total_, 1)));
           progress_->setFormat(progressText_);
           progress_->setAccessibleDescription(progressText_);
+          progress_->setUpdatesEnabled(true);
       }) {
     static const bool installed = [] {
         QAccessible::installFactory(StatusBarAccessibleFactory);
@@ -52,7 +58,10 @@ StatusBar::StatusBar(QWidget* parent)
     }();
     (void)installed;
     setSizeGripEnabled(false);
+    // Opaque, so that a change in the bar never draws the window beneath it.
+    setAutoFillBackground(true);
     progress_ = new QProgressBar(this);
+    progress_->setAutoFillBackground(true);
     progress_->setObjectName(QStringLiteral("RunProgress"));
     progress_->setAccessibleName(QStringLiteral("Run progress"));
     progress_->setTextVisible(true);
@@ -97,6 +106,10 @@ void StatusBar::SetSimpleText(const std::string& bytes) {
     painter_.Request();
 }
 
+int StatusBar::TextRight() const {
+    return progress_->isVisible() ? progress_->x() - 6 : width() - 12;
+}
+
 // Drawn as QStatusBar draws its message: from 6 pixels in, short of the
 // size grip's room, on one line.
 void StatusBar::paintEvent(QPaintEvent* event) {
@@ -106,8 +119,7 @@ void StatusBar::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.setPen(palette().windowText().color());
-    const int right = progress_->isVisible() ? progress_->x() - 6 : width() - 12;
-    painter.drawText(QRect(6, 0, right - 6, height()),
+    painter.drawText(QRect(6, 0, TextRight() - 6, height()),
                      Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, shown_);
 }
 

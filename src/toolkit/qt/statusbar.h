@@ -40,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int TextRight() const;
+
     std::string bytes_;
     QString text_;
     QString shown_;
