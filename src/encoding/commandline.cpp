@@ -9,11 +9,10 @@ namespace corvane {
 
 namespace {
 
-std::string Quoted(std::string_view path) {
-    std::string out = "\"";
-    out += EscapeQuoted(path);
-    out += '"';
-    return out;
+void AppendQuoted(std::string& line, std::string_view path) {
+    line += '"';
+    AppendEscapedQuoted(line, path);
+    line += '"';
 }
 
 std::string_view QuartexBitrateToken(int32_t position) {
@@ -53,20 +52,23 @@ std::string OutputPath(const CommandLineInputs& inputs, std::string_view fileNam
 std::optional<std::string> BuildCommandLine(const CommandLineInputs& inputs,
                                             std::string_view fileName) {
     std::string line(kEncoderProgram);
+    // Room for both paths and the switches, so the line is not moved as it grows.
+    line.reserve(line.size() + inputs.sourceFolder.size() + inputs.outputFolder.size() +
+                 2 * fileName.size() + inputs.bitrateText.size() + 64);
     switch (inputs.encoder) {
         case kHomeboyEncoder:
             line += " -m tf -eb .aac -r ";
             line += inputs.bitrateText;
             line += "-c -aac_raw -vr -eo .wav  ";
-            line += Quoted(SourcePath(inputs, fileName));
+            AppendQuoted(line, SourcePath(inputs, fileName));
             line += " -o ";
-            line += Quoted(OutputPath(inputs, fileName));
+            AppendQuoted(line, OutputPath(inputs, fileName));
             return line;
         case kQuartexEncoder:
             line += ' ';
-            line += Quoted(SourcePath(inputs, fileName));
+            AppendQuoted(line, SourcePath(inputs, fileName));
             line += ' ';
-            line += Quoted(OutputPath(inputs, fileName));
+            AppendQuoted(line, OutputPath(inputs, fileName));
             line += ' ';
             line += QuartexBitrateToken(inputs.bitratePosition);
             return line;

@@ -8,6 +8,16 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Where the run of characters that stand for themselves, from `from` on, ends.
+size_t OrdinaryEnd(std::string_view line, size_t from, bool quoted) {
+    size_t end = from;
+    while (end < line.size() && line[end] != '\\' && line[end] != '"' &&
+           (quoted || !IsBlank(line[end]))) {
+        ++end;
+    }
+    return end;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
@@ -71,22 +81,20 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
                 continue;
             }
             // Ordinary characters go over in one piece: a file name is mostly them.
-            const size_t end = line.find_first_of(quoted ? "\\\"" : "\\\" \t", i);
-            const size_t stop = end == std::string_view::npos ? n : end;
-            arg.append(line.substr(i, stop - i));
-            i = stop;
+            const size_t end = OrdinaryEnd(line, i, quoted);
+            arg.append(line.substr(i, end - i));
+            i = end;
         }
         args.push_back(std::move(arg));
     }
     return args;
 }
 
-std::string EscapeQuoted(std::string_view text) {
-    if (text.find_first_of("\\\"") == std::string_view::npos) {
-        return std::string(text);
+void AppendEscapedQuoted(std::string& out, std::string_view text) {
+    if (text.find('\\') == std::string_view::npos && text.find('"') == std::string_view::npos) {
+        out += text;
+        return;
     }
-    std::string out;
-    out.reserve(text.size());
     size_t slashes = 0;
     for (char c : text) {
         if (c == '\\') {
@@ -103,6 +111,12 @@ std::string EscapeQuoted(std::string_view text) {
         slashes = 0;
     }
     out.append(slashes * 2, '\\');
+}
+
+std::string EscapeQuoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendEscapedQuoted(out, text);
     return out;
 }
 

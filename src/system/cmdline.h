@@ -20,5 +20,7 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // backslashes before a quote or at the end are doubled. Text with neither
 // comes back unchanged.
 std::string EscapeQuoted(std::string_view text);
+// The same, appended to `out`.
+void AppendEscapedQuoted(std::string& out, std::string_view text);
 
 }  // namespace corvane
