@@ -7,7 +7,8 @@
 // (b) a run of N (1,000) files through the window with an encoder that exits
 //     at once, against a bare posix_spawn + waitpid loop starting the same
 //     program with the same arguments N times; the rounds alternate, and the
-//     medians and their ratio are printed;
+//     medians and their ratio are printed, and the median of each round's own
+//     ratio, which a machine whose speed drifts between rounds upsets less;
 // (c) the processor time of the whole program while an encoder runs 3 s, in
 //     milliseconds per second of the run.
 #include <spawn.h>
@@ -266,6 +267,7 @@ int Main(int argc, char** argv) {
 
         std::vector<double> windowTimes;
         std::vector<double> loopTimes;
+        std::vector<double> roundRatios;
         std::vector<double> windowCpu;
         std::vector<double> loopCpu;
         const auto throughWindow = [&] {
@@ -309,9 +311,9 @@ int Main(int argc, char** argv) {
                 throughLoop();
                 throughWindow();
             }
+            roundRatios.push_back(windowTimes.back() / loopTimes.back());
             std::printf("    round %d: window %.1f ms, spawn loop %.1f ms, ratio %.3f\n", round + 1,
-                        windowTimes.back(), loopTimes.back(),
-                        windowTimes.back() / loopTimes.back());
+                        windowTimes.back(), loopTimes.back(), roundRatios.back());
             std::fflush(stdout);
         }
         const double windowMedian = Percentile(windowTimes, 0.5);
@@ -320,7 +322,9 @@ int Main(int argc, char** argv) {
             "(b) %d no-op files, %d rounds, medians: window %.1f ms (%.3f ms a file),"
             " posix_spawn + waitpid %.1f ms (%.3f ms a file)\n",
             files, rounds, windowMedian, windowMedian / files, loopMedian, loopMedian / files);
-        std::printf("    ratio: %.3f (goal at most 1.05)\n", windowMedian / loopMedian);
+        std::printf("    ratio of the medians: %.3f (goal at most 1.05)\n",
+                    windowMedian / loopMedian);
+        std::printf("    median of the rounds' own ratios: %.3f\n", Percentile(roundRatios, 0.5));
         std::printf(
             "    the program's own processor time a file (medians): window %.1f us,"
             " spawn loop %.1f us\n",
