@@ -38,6 +38,8 @@ private:
 
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
+// The file's lines, without their line ends.
+std::vector<std::string> ReadLines(const std::string& path);
 
 // The names in a folder, sorted by bytes.
 std::vector<std::string> Names(const std::string& folder);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,15 +25,6 @@ std::string StandInEncoder() {
     const std::string relative = ExecutableFolder() + "\\..\\helpers\\standinenc.exe";
     const DWORD length = ::GetFullPathNameA(relative.c_str(), sizeof full, full, nullptr);
     return std::string(full, length);
-}
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 bool Exists(const std::string& path) {
@@ -124,7 +113,7 @@ TEST_F(EncodeTest, EachEncoderGetsExactlyItsCommandLinesAndAFailedFileIsReported
 
     window->EncodeBtnClick();
 
-    EXPECT_EQ(Lines(encoders + "\\calls.txt"),
+    EXPECT_EQ(test::ReadLines(encoders + "\\calls.txt"),
               (std::vector<std::string>{Homeboy("a.wav", "128000 "), Homeboy("b.wav", "128000 "),
                                         Homeboy("broken.wav", "128000 ")}));
     EXPECT_TRUE(Exists(out + "\\a.aac"));
@@ -141,7 +130,7 @@ TEST_F(EncodeTest, EachEncoderGetsExactlyItsCommandLinesAndAFailedFileIsReported
     ::DeleteFileA((encoders + "\\calls.txt").c_str());
     Choose(1, 4);
     window->EncodeBtnClick();
-    EXPECT_EQ(Lines(encoders + "\\calls.txt"),
+    EXPECT_EQ(test::ReadLines(encoders + "\\calls.txt"),
               (std::vector<std::string>{Quartex("a.wav", "64"), Quartex("b.wav", "64"),
                                         Quartex("broken.wav", "64")}));
 }
@@ -174,7 +163,7 @@ TEST_F(EncodeTest, StopEndsALongFileAndNoFurtherFileStarts) {
     EXPECT_STREQ(titleDuring, "Encoding long.wav");
     EXPECT_LT(took, 20s);
     EXPECT_EQ(window->StatusBar->SimpleText(), "Encoding Aborted By User");
-    EXPECT_EQ(Lines(encoders + "\\calls.txt"),
+    EXPECT_EQ(test::ReadLines(encoders + "\\calls.txt"),
               (std::vector<std::string>{Quartex("long.wav", "128")}));
     EXPECT_FALSE(window->SettingsRecord()->AbortRequested);
     EXPECT_FALSE(window->RunInProgress());

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,15 +100,6 @@ std::string BoxText(HWND box) {
         }
     }
     return text;
-}
-
-std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 void Store(const char* name, DWORD type, const void* data, DWORD size) {
@@ -228,7 +218,7 @@ TEST_F(UserTest, BrowsesEncodesReportsAFailureStopsALongFileAndKeepsTheFolder) {
     EXPECT_TRUE(WaitFor([&] {
         return AnswerOf(statusBar) == "Done Encoding - 1 of 2 files failed";
     })) << AnswerOf(statusBar);
-    EXPECT_EQ(Lines(encoders + "\\calls.txt"),
+    EXPECT_EQ(ReadLines(encoders + "\\calls.txt"),
               (std::vector<std::string>{Quartex("a"), Quartex("broken")}));
 
     // long.wav alone, stopped while it runs.
@@ -247,7 +237,7 @@ TEST_F(UserTest, BrowsesEncodesReportsAFailureStopsALongFileAndKeepsTheFolder) {
     EXPECT_TRUE(WaitFor([&] { return AnswerOf(statusBar) == "Encoding Aborted By User"; }, 10s))
         << AnswerOf(statusBar);
     EXPECT_EQ(TextOf(corvane.ApplicationWindow()), "Corvane 0.5");
-    EXPECT_EQ(Lines(encoders + "\\calls.txt").size(), 3u);
+    EXPECT_EQ(ReadLines(encoders + "\\calls.txt").size(), 3u);
 
     EXPECT_EQ(corvane.CloseAndWait(), std::optional<DWORD>(0));
     EXPECT_EQ(StoredValues()["LastDir"].text, wav);
