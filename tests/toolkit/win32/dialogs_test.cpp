@@ -110,9 +110,13 @@ protected:
                        SWP_NOZORDER | SWP_SHOWWINDOW | SWP_NOACTIVATE);
         ::SetWindowPos(foreground.Handle(), nullptr, 150, 90, 700, 520,
                        SWP_NOZORDER | SWP_SHOWWINDOW);
+        ASSERT_TRUE(MakeForeground());
+    }
+
+    // Under Wine the activation reaches the window through the X server,
+    // later: the box must open over the window that is foreground by then.
+    bool MakeForeground() {
         ::SetForegroundWindow(foreground.Handle());
-        // Under Wine the activation reaches the window through the X server,
-        // later: the box must open over the window that is foreground by then.
         for (int waited = 0; ::GetForegroundWindow() != foreground.Handle() && waited < 3000;
              waited += 10) {
             MSG message;
@@ -121,7 +125,7 @@ protected:
             }
             ::Sleep(10);
         }
-        ASSERT_EQ(::GetForegroundWindow(), foreground.Handle());
+        return ::GetForegroundWindow() == foreground.Handle();
     }
 
     struct Seen {
@@ -181,7 +185,9 @@ TEST_F(FolderBrowserTest, OpensCentredAQuarterDownTheForegroundWindowAtThePresel
         // Wine's browser now and then shows no selection at all when the
         // machine is busy (about one run in ten of the whole suite, with its
         // other windows closing meanwhile); a second opening shows whether
-        // the preselection works.
+        // the preselection works. Closing the first box may have handed the
+        // activation back to its owner.
+        ASSERT_TRUE(MakeForeground());
         seen = Seen{};
         chosen = Choose(wav, IDOK, seen, "Wav");
     }
