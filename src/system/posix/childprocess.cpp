@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -92,6 +93,7 @@ struct ChildPlan {
     int permittedNice = 0;
     bool idle = false;
     struct sched_param idleParam {};
+    uint64_t resetSignals = ~uint64_t{0};  // bit n - 1 for signal n
     volatile int error = 0;
 };
 
@@ -151,10 +153,11 @@ CORVANE_CHILD_SIDE int ChildMain(void* argument) {
         }
     }
     // The child has handlers of its own (no CLONE_SIGHAND): none of ours may run
-    // here, and the encoder starts with every signal at its default, unblocked.
+    // here, and the encoder starts with its signals at their default, unblocked.
     const KernelSigaction standard{SIG_DFL, 0, nullptr, 0};
     for (int signal = 1; signal <= kSignalCount; ++signal) {
-        if (signal != SIGKILL && signal != SIGSTOP) {
+        if (signal != SIGKILL && signal != SIGSTOP &&
+            (plan->resetSignals >> (signal - 1) & 1) != 0) {
             sys(SYS_rt_sigaction, signal, &standard, nullptr, kSignalSetSize);
         }
     }
@@ -202,6 +205,110 @@ private:
     char* base_ = nullptr;
 };
 
+constexpr uint64_t SignalBit(int signal) {
+    return uint64_t{1} << (signal - 1);
+}
+
+// Ignored signals survive execve and CLONE_CLEAR_SIGHAND alike, so the child
+// resets them itself: those ignored when the first child starts (Corvane's
+// own parent may ignore some, as nohup does) and SIGPIPE, which libraries
+// ignore later (D-Bus does). Asking for all 62 at every start would cost as
+// much as resetting them all.
+uint64_t IgnoredSignals() {
+    static const uint64_t ignored = [] {
+        uint64_t signals = 0;
+        for (int signal = 1; signal <= kSignalCount; ++signal) {
+            struct sigaction current {};
+            if (signal != SIGKILL && signal != SIGSTOP &&
+                ::sigaction(signal, nullptr, &current) == 0 &&
+                (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) {
+                signals |= SignalBit(signal);
+            }
+        }
+        return signals;
+    }();
+    return ignored | SignalBit(SIGPIPE);
+}
+
+#if defined(__x86_64__)
+// clone3 has no C library wrapper, and a child on a stack of its own can only
+// be started in a function by assembly: the child calls fn(arg) and exits with
+// its result; the parent gets the system call's result (a negative errno on
+// failure).
+extern "C" long CorvaneClone3(void* args, size_t size, int (*fn)(void*), void* arg);
+asm(R"(
+    .text
+    .globl CorvaneClone3
+    .hidden CorvaneClone3
+    .type CorvaneClone3, @function
+CorvaneClone3:
+    .cfi_startproc
+    mov %rdx, %r8
+    mov %rcx, %r9
+    mov $435, %eax
+    syscall
+    test %rax, %rax
+    jz 1f
+    ret
+1:
+    .cfi_undefined %rip
+    xor %ebp, %ebp
+    mov %r9, %rdi
+    call *%r8
+    mov %eax, %edi
+    mov $60, %eax
+    syscall
+    hlt
+    .cfi_endproc
+    .size CorvaneClone3, .-CorvaneClone3
+)");
+
+struct CloneArgs {
+    uint64_t flags = 0;
+    uint64_t pidfd = 0;
+    uint64_t childTid = 0;
+    uint64_t parentTid = 0;
+    uint64_t exitSignal = 0;
+    uint64_t stack = 0;
+    uint64_t stackSize = 0;
+    uint64_t tls = 0;
+};
+
+constexpr uint64_t kCloneClearSighand = 0x100000000ULL;
+
+// With CLONE_CLEAR_SIGHAND the kernel sets every handled signal back to its
+// default in the child, which then resets only the ignored ones. False when
+// this kernel (or a sandbox) refuses clone3 or the flag; nothing was started.
+bool CloneWithClearedHandlers(ChildPlan& plan, bool wantPidfd, char* stackBase, Clone& result) {
+    static std::atomic<bool> refused{false};
+    if (refused.load(std::memory_order_relaxed)) {
+        return false;
+    }
+    plan.resetSignals = IgnoredSignals();
+    int pidfd = -1;
+    CloneArgs args;
+    args.flags = CLONE_VM | CLONE_VFORK | kCloneClearSighand | (wantPidfd ? CLONE_PIDFD : 0);
+    args.pidfd = wantPidfd ? reinterpret_cast<uint64_t>(&pidfd) : 0;
+    args.exitSignal = SIGCHLD;
+    args.stack = reinterpret_cast<uint64_t>(stackBase);
+    args.stackSize = kChildStackSize;
+    const long pid = CorvaneClone3(&args, sizeof args, ChildMain, &plan);
+    if (pid == -ENOSYS || pid == -EINVAL || pid == -EPERM) {
+        refused.store(true, std::memory_order_relaxed);
+        plan.resetSignals = ~uint64_t{0};
+        return false;
+    }
+    result.pid = pid < 0 ? -1 : static_cast<pid_t>(pid);
+    result.pidfd = pid < 0 ? -1 : pidfd;
+    result.error = pid < 0 ? static_cast<int>(-pid) : 0;
+    return true;
+}
+#else
+bool CloneWithClearedHandlers(ChildPlan&, bool, char*, Clone&) {
+    return false;
+}
+#endif
+
 Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     Clone result;
     ChildStack& shared = ChildStack::Shared();
@@ -215,6 +322,10 @@ Clone CloneChild(ChildPlan& plan, bool wantPidfd) {
     sigset_t previous;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    if (CloneWithClearedHandlers(plan, wantPidfd, stackTop - kChildStackSize, result)) {
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return result;
+    }
     const int flags = CLONE_VM | CLONE_VFORK | SIGCHLD;
     errno = 0;
     if (wantPidfd) {

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -12,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -303,6 +307,55 @@ TEST_F(ChildTest, TheChildStartsWithNoSignalBlockedOrIgnored) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(ReadFile(file), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
+
+#if defined(__x86_64__)
+// As sandboxes such as Flatpak's and Docker's default do.
+bool RefuseClone3() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Exit codes: 0 when the child's signals were all at their default, 1 when
+// not, 2 and up when the test could not get that far.
+int StartWithSignalsIgnored(const std::string& file, bool refuseClone3) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    if ((refuseClone3 && !RefuseClone3()) || ::sigaction(SIGUSR2, &ignore, nullptr) != 0 ||
+        ::sigaction(SIGHUP, &ignore, nullptr) != 0) {
+        return 2;
+    }
+    ChildStartResult started = ChildProcess::Start(Launch(HelperLine({"signals", file})));
+    if (started.child == nullptr) {
+        return 3;
+    }
+    while (!started.child->WaitForEnd(100ms)) {
+    }
+    if (started.child->Release() != 0) {
+        return 4;
+    }
+    return ReadFile(file) == "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n" ? 0 : 1;
+}
+
+// Handlers are cleared by the kernel at the start, but ignored signals
+// outlive it and execve: the child resets those ignored before the first start
+// and SIGPIPE. Where clone3 is refused it resets every signal itself. Each
+// case runs in a process of its own (a death test run afresh), where no child
+// has been started yet.
+TEST_F(ChildTest, SignalsIgnoredBeforeTheFirstStartAreResetWithOrWithoutClone3) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(StartWithSignalsIgnored(dir_.Child("allowed"), false)),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(StartWithSignalsIgnored(dir_.Child("refused"), true)),
+                testing::ExitedWithCode(0), "");
+}
+#endif
 
 bool HoldsCapability(int capability) {
     std::istringstream status(ReadFile("/proc/self/status"));
