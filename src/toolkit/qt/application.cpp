@@ -91,8 +91,36 @@ void Application::WaitHandlingMessages(std::span<const EndNotice> descriptors,
         WaitAnyReadable(descriptors, timeout);
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    // Waits nest (a handler may wait in turn); each depth has its own level.
+    const size_t depth = waitDepth_++;
+    if (depth == waitLevels_.size()) {
+        auto& level = waitLevels_.emplace_back(std::make_unique<WaitLevel>());
+        level->timer.setSingleShot(true);
+        level->timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&level->timer, &QTimer::timeout, [this, depth, raw = level.get()] {
+            if (waitDepth_ <= depth) {
+                return;
+            }
+            const Clock::time_point now = Clock::now();
+            if (now >= raw->deadline) {
+                raw->expired = true;
+                return;
+            }
+            raw->firesAt = raw->deadline;
+            raw->timer.start(std::chrono::ceil<std::chrono::milliseconds>(raw->deadline - now));
+        });
+    }
+    WaitLevel& level = *waitLevels_[depth];
+    level.expired = false;
+    level.deadline = Clock::now() + timeout;
+    if (!level.timer.isActive() || level.firesAt > level.deadline) {
+        level.firesAt = level.deadline;
+        level.timer.start(timeout);
+    }
     bool ended = false;
-    std::vector<int> armed;
+    std::vector<int>& armed = level.armed;
+    armed.clear();
     std::vector<std::unique_ptr<QSocketNotifier>> unarmed;
     for (const int descriptor : descriptors) {
         if (descriptor < 0) {
@@ -110,18 +138,6 @@ void Application::WaitHandlingMessages(std::span<const EndNotice> descriptors,
         return ended || std::any_of(armed.begin(), armed.end(),
                                     [this](int fd) { return endWatch_.Readable(fd); });
     };
-    // Waits nest (a handler may wait in turn); each depth has its own timer.
-    const size_t depth = waitDepth_++;
-    if (depth == sliceTimers_.size()) {
-        auto& timer = sliceTimers_.emplace_back(std::make_unique<SliceTimer>());
-        timer->timer.setSingleShot(true);
-        timer->timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer->timer, &QTimer::timeout,
-                         [raw = timer.get()] { raw->expired = true; });
-    }
-    SliceTimer& slice = *sliceTimers_[depth];
-    slice.expired = false;
-    slice.timer.start(timeout);
     // Each pass handles what has arrived, sleeping only when nothing has; the
     // stop flag is looked at before each pass, so a stop set by what arrived
     // counts at once.
@@ -132,11 +148,10 @@ void Application::WaitHandlingMessages(std::span<const EndNotice> descriptors,
             break;
         }
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        if (anyEnded() || slice.expired) {
+        if (anyEnded() || level.expired) {
             break;
         }
     }
-    slice.timer.stop();
     --waitDepth_;
 }
 

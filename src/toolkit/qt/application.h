@@ -72,14 +72,21 @@ public:
     void HideTaskbarProgress() override;
 
 private:
-    struct SliceTimer {
+    // What a wait at one depth keeps between waits. Its timer is left running
+    // when a wait ends, and a later wait whose deadline it does not pass goes
+    // on with it: a run of short files would otherwise start and stop a timer
+    // for every file.
+    struct WaitLevel {
         QTimer timer;
+        std::chrono::steady_clock::time_point firesAt;
+        std::chrono::steady_clock::time_point deadline;
         bool expired = false;
+        std::vector<int> armed;
     };
     void ShowTitle();
 
     EndWatch endWatch_;
-    std::vector<std::unique_ptr<SliceTimer>> sliceTimers_;
+    std::vector<std::unique_ptr<WaitLevel>> waitLevels_;
     size_t waitDepth_ = 0;
 
     DisplayThrottle titleShower_;

@@ -356,6 +356,27 @@ TEST(TApplication, AnEndThatNobodyWaitsForLeavesTheLoopAsleepUntilTheNextWait) {
     EXPECT_LT(Clock::now() - start, 1s);
 }
 
+// A wait that ends early leaves its timer running for the next one; each wait
+// still lasts its own time, shorter or longer than the one before.
+TEST(TApplication, EachWaitLastsItsOwnTimeWhateverTheWaitBeforeLeftRunning) {
+    Application application;
+    Pipe ready;
+    ready.Write();
+    Pipe quiet;
+
+    application.WaitHandlingMessages(std::span(ready.ends, 1), 5s, {});
+    Clock::time_point start = Clock::now();
+    application.WaitHandlingMessages(std::span(quiet.ends, 1), 100ms, {});
+    const Clock::duration shorter = Clock::now() - start;
+    EXPECT_GE(shorter, 90ms);
+    EXPECT_LT(shorter, 2s);
+
+    application.WaitHandlingMessages(std::span(ready.ends, 1), 50ms, {});
+    start = Clock::now();
+    application.WaitHandlingMessages(std::span(quiet.ends, 1), 300ms, {});
+    EXPECT_GE(Clock::now() - start, 290ms);
+}
+
 // A handler waits in turn while the outer wait's descriptor turns readable:
 // the outer wait ends as soon as the inner one returns, not at its own time.
 TEST(TApplication, AWaitInsideAWaitKeepsTheOuterEndForTheOuterWait) {
