@@ -593,10 +593,35 @@ bool ChildProcess::HasEnded() {
     return ended_ || released_;
 }
 
+bool ChildProcess::ReapIfEnded() {
+    siginfo_t info{};
+    int result;
+    do {
+        result = ::waitid(P_PID, pid_, &info, WEXITED | WNOHANG);
+    } while (result < 0 && errno == EINTR);
+    if (result < 0) {
+        // Reaped by someone else (SIGCHLD ignored): ended, with no status left.
+        ended_ = errno == ECHILD;
+        return ended_;
+    }
+    if (info.si_pid != pid_) {
+        return false;
+    }
+    ended_ = true;
+    reaped_ = true;
+    reapedStatus_ = info.si_code == CLD_EXITED ? (info.si_status & 0xff) << 8 : info.si_status;
+    return true;
+}
+
 bool ChildProcess::WaitForEnd(std::chrono::milliseconds timeout) {
     if (ended_ || released_) {
         DrainConsole();
         return true;
+    }
+    // One call both asks and reaps, where a look at the end descriptor and a
+    // wait in Release would take two.
+    if (timeout.count() <= 0 && consoleFd_ < 0) {
+        return ReapIfEnded();
     }
     const Clock::time_point deadline = Clock::now() + timeout;
     while (true) {
@@ -636,8 +661,8 @@ int ChildProcess::Release() {
     if (released_) {
         return -1;
     }
-    int status = 0;
-    const pid_t reaped = WaitInterrupted(pid_, &status);
+    int status = reapedStatus_;
+    const pid_t reaped = reaped_ ? pid_ : WaitInterrupted(pid_, &status);
     released_ = true;
     ended_ = true;
     if (waiter_.joinable()) {

@@ -89,7 +89,9 @@ public:
     int EndDescriptor() const { return endFd_; }
 
     // Waits up to `timeout`, passing the child's output to its console
-    // meanwhile; true as soon as the child has ended.
+    // meanwhile; true as soon as the child has ended. Asked with no time and
+    // no console, as a run asks after each wait, it reaps an ended child at
+    // once (Release then has nothing left to wait for).
     bool WaitForEnd(std::chrono::milliseconds timeout);
 
     // SIGKILL to the child's whole process group, unless the child has already
@@ -105,6 +107,7 @@ public:
 private:
     ChildProcess() = default;
     bool HasEnded();
+    bool ReapIfEnded();
     void DrainConsole();
     void CloseConsole();
 
@@ -115,6 +118,8 @@ private:
     std::unique_ptr<DescriptorWatch> consoleWatch_;
     std::thread waiter_;
     bool ended_ = false;
+    bool reaped_ = false;
+    int reapedStatus_ = 0;  // as waitpid gives it
     bool terminated_ = false;
     bool released_ = false;
 };

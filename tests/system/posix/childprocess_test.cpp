@@ -136,6 +136,8 @@ TEST(PriorityClass, UnprivilegedNiceStopsAtTheLimit) {
     }
 }
 
+// Waited for with a time, or asked again and again with none (as a run asks
+// after each wait of its own, which reaps the child at once).
 TEST_P(EveryEndNotice, PassesTheExitCodeOn) {
     const struct {
         std::vector<std::string> commands;
@@ -147,6 +149,14 @@ TEST_P(EveryEndNotice, PassesTheExitCodeOn) {
     for (const auto& c : cases) {
         EXPECT_EQ(RunToEnd(Launch(HelperLine(c.commands), GetParam())), c.exitCode)
             << c.commands.front();
+
+        std::unique_ptr<ChildProcess> child = MustStart(Launch(HelperLine(c.commands), GetParam()));
+        ASSERT_NE(child, nullptr);
+        for (int i = 0; i < 1000 && !child->WaitForEnd(0ms); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_TRUE(child->WaitForEnd(0ms));
+        EXPECT_EQ(child->Release(), c.exitCode) << c.commands.front() << ", asked with no time";
     }
 }
 
@@ -158,6 +168,7 @@ TEST_P(EveryEndNotice, TerminateKillsARunningChildWhichThenExitsWithOne) {
         ASSERT_NE(child, nullptr);
         const pid_t pid = child->Pid();
         EXPECT_FALSE(child->WaitForEnd(50ms));
+        EXPECT_FALSE(child->WaitForEnd(0ms));
         child->Terminate();
         EXPECT_TRUE(child->WaitForEnd(5s));
         EXPECT_EQ(child->Release(), 1);
