@@ -69,6 +69,12 @@ bool IsExecutableFile(const std::string& path) {
            ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
+// The errors of execve for a file that the lookup passes over.
+bool MissedInLookup(int error) {
+    return error == ENOENT || error == EACCES || error == ENOTDIR || error == ELOOP ||
+           error == ENAMETOOLONG;
+}
+
 std::string InFolder(std::string_view folder, std::string_view name) {
     std::string path(folder.empty() ? std::string_view(".") : folder);
     if (path.back() != '/') {
@@ -95,6 +101,7 @@ struct ChildPlan {
     struct sched_param idleParam {};
     uint64_t resetSignals = ~uint64_t{0};  // bit n - 1 for signal n
     volatile int error = 0;
+    volatile bool execFailed = false;  // the error is execve's
 };
 
 struct KernelSigaction {
@@ -165,6 +172,7 @@ CORVANE_CHILD_SIDE int ChildMain(void* argument) {
     sys(SYS_rt_sigprocmask, SIG_SETMASK, &noSignals, nullptr, kSignalSetSize);
 
     sys(SYS_execve, plan->path, plan->argv, plan->envp);
+    plan->execFailed = true;
     ChildFails(plan);
 }
 
@@ -472,11 +480,25 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
         return Failure(EINVAL);
     }
     static const std::vector<std::string> ownFolder{ExecutableFolder()};
-    const std::optional<std::string> path =
-        FindProgram(args.front(), start.searchCurrentDirectory, std::getenv("PATH"),
-                    start.fallbackFolders ? *start.fallbackFolders : ownFolder);
+    const std::string& name = args.front();
+    const auto lookUp = [&] {
+        return FindProgram(name, start.searchCurrentDirectory, std::getenv("PATH"),
+                           start.fallbackFolders ? *start.fallbackFolders : ownFolder);
+    };
+    // The current directory comes first in the lookup, so a program found there
+    // by the last start is started there again without looking: execve tells
+    // whether it still is, and only when it is not does the lookup run in full.
+    thread_local std::string foundHere;
+    const std::string here = start.searchCurrentDirectory && name.find('/') == std::string::npos
+                                 ? InFolder(".", name)
+                                 : std::string();
+    const bool unchecked = !here.empty() && foundHere == name;
+    std::optional<std::string> path = unchecked ? std::optional<std::string>(here) : lookUp();
     if (!path) {
         return Failure(ENOENT);
+    }
+    if (!here.empty()) {
+        foundHere = *path == here ? name : std::string();
     }
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
@@ -528,7 +550,22 @@ ChildStartResult ChildProcess::Start(const ChildStart& start) {
         plan.permittedNice = StrongestPermittedNice(nice->nice, currentNice, niceLimit);
     }
 
-    const Clone clone = CloneChild(plan, start.endNotice == ChildEndNotice::kProcessDescriptor);
+    const bool wantPidfd = start.endNotice == ChildEndNotice::kProcessDescriptor;
+    Clone clone = CloneChild(plan, wantPidfd);
+    if (clone.pid >= 0 && unchecked && plan.execFailed && MissedInLookup(plan.error)) {
+        Descriptor missed(clone.pidfd);
+        int status = 0;
+        WaitInterrupted(clone.pid, &status);
+        foundHere.clear();
+        path = lookUp();
+        if (!path) {
+            return Failure(ENOENT);
+        }
+        plan.path = path->c_str();
+        plan.error = 0;
+        plan.execFailed = false;
+        clone = CloneChild(plan, wantPidfd);
+    }
     consoleWrite.Reset();
     if (clone.pid < 0) {
         return Failure(clone.error);

@@ -563,6 +563,56 @@ TEST_F(ChildTest, ABareNameIsLookedUpInCwdOnlyWhenAskedThenPathThenTheFallbackFo
     }
 }
 
+// A start after one that found the program in the current directory tries it
+// there first; whatever is there by then, the program that runs is the one the
+// full lookup would find.
+TEST_F(ChildTest, TheProgramFoundInTheCurrentDirectoryIsLookedUpAgainOnceItIsNotThere) {
+    fs::create_directories(dir_.Child("cwd"));
+    fs::create_directories(dir_.Child("path1"));
+    InstallHelper("testchild", dir_.Child("path1"), "corv-enc");
+    const std::string here = dir_.Child("cwd") + "/corv-enc";
+    const std::string record = dir_.Child("record");
+    ScopedEnvironment pathVariable("PATH", dir_.Child("path1"));
+    ScopedEnvironment recording(kRecordVariable, record);
+    ScopedCurrentDirectory keep;
+    fs::current_path(dir_.Child("cwd"));
+
+    const auto program = [&] {
+        fs::remove_all(here);
+        InstallHelper("testchild", dir_.Child("cwd"), "corv-enc");
+    };
+    const auto nothing = [&] { fs::remove_all(here); };
+    const auto folder = [&] {
+        fs::remove_all(here);
+        fs::create_directory(here);
+    };
+    const auto plainFile = [&] {
+        fs::remove_all(here);
+        WriteFile(here, "#!/bin/sh\n");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* expected;
+    } steps[] = {
+        {"a program", program, "cwd"},        {"the same program", [] {}, "cwd"},
+        {"nothing", nothing, "path1"},        {"a program again", program, "cwd"},
+        {"a folder", folder, "path1"},        {"a program again", program, "cwd"},
+        {"a plain file", plainFile, "path1"},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        ChildStart start = Launch("corv-enc exit 0");
+        start.searchCurrentDirectory = true;
+        ASSERT_EQ(RunToEnd(start), 0) << step.what;
+        const std::optional<ChildRecord> ran = ReadRecord(record);
+        ASSERT_TRUE(ran) << step.what;
+        EXPECT_EQ(ran->exe, fs::canonical(dir_.Child(step.expected) + "/corv-enc").string())
+            << step.what;
+        EXPECT_EQ(ZombieChildren(), std::vector<pid_t>{}) << step.what;
+    }
+}
+
 TEST_F(ChildTest, WithoutFallbackFoldersTheExecutablesOwnFolderIsSearched) {
     ScopedEnvironment pathVariable("PATH", dir_.Path());
     ChildStart start;
