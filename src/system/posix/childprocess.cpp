@@ -245,7 +245,8 @@ uint64_t IgnoredSignals() {
 // failure).
 extern "C" long CorvaneClone3(void* args, size_t size, int (*fn)(void*), void* arg);
 asm(R"(
-    .text
+    .pushsection .text
+    .p2align 4
     .globl CorvaneClone3
     .hidden CorvaneClone3
     .type CorvaneClone3, @function
@@ -269,6 +270,7 @@ CorvaneClone3:
     hlt
     .cfi_endproc
     .size CorvaneClone3, .-CorvaneClone3
+    .popsection
 )");
 
 struct CloneArgs {
