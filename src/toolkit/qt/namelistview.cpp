@@ -1,11 +1,13 @@
 #include "toolkit/qt/namelistview.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QByteArray>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace corvane::qt {
@@ -38,11 +40,13 @@ QString StateText(const EntryMark& mark) {
     return {};
 }
 
+constexpr int kMarkSize = 12;
+
 // A small picture per state, drawn once: a hollow dot waiting, a play mark
 // encoding, a check mark done, a cross failed.
 const QIcon& StateIcon(EntryState state) {
     static const auto draw = [](EntryState s) {
-        QPixmap pixmap(12, 12);
+        QPixmap pixmap(kMarkSize, kMarkSize);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -76,6 +80,33 @@ const QIcon& StateIcon(EntryState state) {
                                   draw(EntryState::Done), draw(EntryState::Failed)};
     return icons[static_cast<int>(state)];
 }
+
+// Rows are as high as a row without a mark, or the mark if that is higher. The
+// rows of a list take the height of its first entry whenever the list is laid
+// out, so a mark's room around it would make them grow once a run has marked
+// the first entry and shrink when the marks are cleared.
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (index.data(Qt::DecorationRole).isNull()) {
+            return size;
+        }
+        QStyleOptionViewItem unmarked = option;
+        initStyleOption(&unmarked, index);
+        unmarked.features &= ~QStyleOptionViewItem::HasDecoration;
+        unmarked.icon = QIcon();
+        unmarked.decorationSize = QSize();
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const int height =
+            style->sizeFromContents(QStyle::CT_ItemViewItem, &unmarked, QSize(), widget).height();
+        size.setHeight(std::max(height, kMarkSize));
+        return size;
+    }
+};
 
 }  // namespace
 
@@ -145,6 +176,7 @@ NameListView::NameListView(QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
+    setItemDelegate(new MarkDelegate(this));
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &NameListView::FollowSelection);
 }

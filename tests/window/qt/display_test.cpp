@@ -83,5 +83,30 @@ TEST_F(MainWindowTest, RunDisplaysAreDrawnTogetherAndOnlyWhereTheyChanged) {
     }
 }
 
+// A mark's icon fits the height of a row without one, so the encode list's rows
+// keep their height when marks appear, however the list is laid out again
+// afterwards (a resize, a font change): rows are measured on the first entry.
+TEST_F(MainWindowTest, EncodeListRowsKeepTheirHeightWhenMarksAppear) {
+    TAacMain& w = Start();
+    w.DestList->AddNames({"intro.wav", "track01.wav", "track02.wav"});
+    qt::NameListView& list = *Native(w.DestList);
+    list.doItemsLayout();
+    const int unmarked = list.visualRect(list.model()->index(0, 0)).height();
+    ASSERT_GT(unmarked, 0);
+
+    for (const EntryState state :
+         {EntryState::Done, EntryState::Failed, EntryState::Waiting, EntryState::Encoding}) {
+        for (int i = 0; i < 3; ++i) {
+            w.MarkEntry(i, {state, "exit code 1"});
+        }
+        RunLoopFor(150);
+        list.doItemsLayout();
+        EXPECT_EQ(list.visualRect(list.model()->index(0, 0)).height(), unmarked)
+            << static_cast<int>(state);
+        EXPECT_EQ(list.visualRect(list.model()->index(2, 0)).top(), 2 * unmarked)
+            << static_cast<int>(state);
+    }
+}
+
 }  // namespace
 }  // namespace corvane::test
