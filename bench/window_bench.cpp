@@ -9,6 +9,8 @@
 //     program with the same arguments N times; the rounds alternate, and the
 //     medians and their ratio are printed, and the median of each round's own
 //     ratio, which a machine whose speed drifts between rounds upsets less;
+//     then the processor time a file of the program itself and of its
+//     encoders, which shows which side a difference comes from;
 // (c) the processor time of the whole program while an encoder runs 3 s, in
 //     milliseconds per second of the run.
 #include <spawn.h>
@@ -81,13 +83,22 @@ double Percentile(std::vector<double> samples, double share) {
     return samples[std::min(samples.size() - 1, static_cast<size_t>(share * samples.size()))];
 }
 
-double ProcessCpuMillis() {
+double CpuMillis(int who) {
     rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
+    ::getrusage(who, &usage);
     const auto millis = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
     };
     return millis(usage.ru_utime) + millis(usage.ru_stime);
+}
+
+double ProcessCpuMillis() {
+    return CpuMillis(RUSAGE_SELF);
+}
+
+// The encoders' time, counted once each has been waited for.
+double ChildrenCpuMillis() {
+    return CpuMillis(RUSAGE_CHILDREN);
 }
 
 void WriteEncoder(const fs::path& folder, const std::string& script) {
@@ -270,13 +281,17 @@ int Main(int argc, char** argv) {
         std::vector<double> roundRatios;
         std::vector<double> windowCpu;
         std::vector<double> loopCpu;
+        std::vector<double> windowChildrenCpu;
+        std::vector<double> loopChildrenCpu;
         const auto throughWindow = [&] {
             const int boxesBefore = dialogs.boxes;
             const double cpuStart = ProcessCpuMillis();
+            const double childrenStart = ChildrenCpuMillis();
             const auto start = Clock::now();
             window.EncodeBtnClick();
             windowTimes.push_back(Millis(Clock::now() - start));
             windowCpu.push_back(ProcessCpuMillis() - cpuStart);
+            windowChildrenCpu.push_back(ChildrenCpuMillis() - childrenStart);
             // Every file "fails" (no output), so the run ends with its box.
             if (dialogs.boxes != boxesBefore + 1) {
                 std::fprintf(stderr, "window_bench: the run did not reach its end\n");
@@ -285,6 +300,7 @@ int Main(int argc, char** argv) {
         };
         const auto throughLoop = [&] {
             const double cpuStart = ProcessCpuMillis();
+            const double childrenStart = ChildrenCpuMillis();
             const auto start = Clock::now();
             for (std::vector<std::string>& args : argumentLists) {
                 std::vector<char*> argv2;
@@ -302,6 +318,7 @@ int Main(int argc, char** argv) {
             }
             loopTimes.push_back(Millis(Clock::now() - start));
             loopCpu.push_back(ProcessCpuMillis() - cpuStart);
+            loopChildrenCpu.push_back(ChildrenCpuMillis() - childrenStart);
         };
         for (int round = 0; round < rounds; ++round) {
             if (round % 2 == 0) {
@@ -329,6 +346,11 @@ int Main(int argc, char** argv) {
             "    the program's own processor time a file (medians): window %.1f us,"
             " spawn loop %.1f us\n",
             Percentile(windowCpu, 0.5) * 1000 / files, Percentile(loopCpu, 0.5) * 1000 / files);
+        std::printf(
+            "    the encoders' processor time a file (medians): window %.1f us,"
+            " spawn loop %.1f us\n",
+            Percentile(windowChildrenCpu, 0.5) * 1000 / files,
+            Percentile(loopChildrenCpu, 0.5) * 1000 / files);
         window.Close();
         failures += dialogs.errors;
     }

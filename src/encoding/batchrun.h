@@ -134,7 +134,6 @@ private:
                           const RunOutcome& outcome, std::vector<FailedFile>& failed);
     // Marks the entry at `position` done or failed, with why.
     void MarkEnded(int position, const std::vector<FailedFile>& failed, size_t failedBefore);
-    void NoteEnded(int position);
 
     RunView& view_;
     TAacCfg& cfg_;
