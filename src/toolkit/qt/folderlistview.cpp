@@ -17,10 +17,9 @@ QString Shown(const std::string& bytes) {
 }
 
 // The open-folder picture with a dot in the highlight colour: the current folder.
-QIcon CurrentFolderIcon(const QStyle& style, const QPalette& palette) {
-    constexpr int kSize = 16;
+QIcon CurrentFolderIcon(const QStyle& style, const QPalette& palette, int size) {
     const QIcon open = style.standardIcon(QStyle::SP_DirOpenIcon);
-    QPixmap pixmap = open.pixmap(kSize, kSize);
+    QPixmap pixmap = open.pixmap(size, size);
     if (pixmap.isNull()) {
         return open;
     }
@@ -28,7 +27,7 @@ QIcon CurrentFolderIcon(const QStyle& style, const QPalette& palette) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette.color(QPalette::Highlight));
-    painter.drawEllipse(QRectF(kSize * 0.55, kSize * 0.55, kSize * 0.42, kSize * 0.42));
+    painter.drawEllipse(QRectF(size * 0.55, size * 0.55, size * 0.42, size * 0.42));
     painter.end();
     return QIcon(pixmap);
 }
@@ -48,6 +47,19 @@ public:
         return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
     }
 
+protected:
+    // Every entry keeps the box the view asks for, whatever sizes its picture
+    // comes in: the open-folder picture of some icon themes exists only small,
+    // and rows are measured on one entry, so a closed folder's larger picture
+    // would otherwise make every row taller in folders that have subfolders.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        const QSize asked = option->decorationSize;
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->features.testFlag(QStyleOptionViewItem::HasDecoration)) {
+            option->decorationSize = asked;
+        }
+    }
+
 private:
     static int Indent(const QModelIndex& index) {
         return index.data(FolderListView::kDepthRole).toInt() * FolderListView::kIndent;
@@ -58,10 +70,10 @@ private:
 
 class FolderListView::Model : public QAbstractListModel {
 public:
-    Model(const QStyle& style, const QPalette& palette, QObject* parent)
+    Model(const QStyle& style, const QPalette& palette, int iconSize, QObject* parent)
         : QAbstractListModel(parent),
           pathIcon_(style.standardIcon(QStyle::SP_DirOpenIcon)),
-          currentIcon_(CurrentFolderIcon(style, palette)),
+          currentIcon_(CurrentFolderIcon(style, palette, iconSize)),
           folderIcon_(style.standardIcon(QStyle::SP_DirIcon)) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -108,8 +120,12 @@ private:
     QIcon folderIcon_;
 };
 
-FolderListView::FolderListView(QWidget* parent)
-    : QListView(parent), WidgetControl(this), model_(new Model(*style(), palette(), this)) {
+// Small pictures, as a combo box shows them: a list view's own size is a
+// larger one on some platforms (24 pixels with Fusion on X11).
+FolderListView::FolderListView(QWidget* parent) : QListView(parent), WidgetControl(this) {
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    setIconSize(QSize(small, small));
+    model_ = new Model(*style(), palette(), small, this);
     setModel(model_);
     setItemDelegate(new IndentDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -36,7 +36,7 @@ private:
 
     void Open(int index);
 
-    Model* model_;
+    Model* model_ = nullptr;
     std::function<void(int index)> onOpen_;
 };
 

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QProgressBar>
 #include <QTimer>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,6 +107,30 @@ TEST_F(MainWindowTest, EncodeListRowsKeepTheirHeightWhenMarksAppear) {
         EXPECT_EQ(list.visualRect(list.model()->index(2, 0)).top(), 2 * unmarked)
             << static_cast<int>(state);
     }
+}
+
+// The folder list draws its pictures small whatever sizes the icon theme has,
+// so its rows are as high in a folder with subfolders (closed-folder pictures,
+// which some themes have large) as in one without, and no entry's picture is
+// larger than another's.
+TEST_F(MainWindowTest, FolderRowsKeepOneHeightWhateverTheFolderHolds) {
+    TAacMain& w = Start();
+    for (const char* folder : {"music/live", "music/studio", "empty"}) {
+        std::filesystem::create_directories(work.Child(folder));
+    }
+    qt::FolderListView& list = *Native(w.DirectoryListBox);
+    const auto rowHeight = [&](const std::string& folder) {
+        w.DirectoryListBox->SetDirectory(work.Child(folder));
+        list.doItemsLayout();
+        const int rows = list.model()->rowCount();
+        EXPECT_GE(rows, 2);
+        return list.visualRect(list.model()->index(rows - 1, 0)).height();
+    };
+
+    const int withoutSubfolders = rowHeight("empty");
+    const int withSubfolders = rowHeight("music");
+    EXPECT_GT(withoutSubfolders, 0);
+    EXPECT_EQ(withSubfolders, withoutSubfolders);
 }
 
 }  // namespace
