@@ -12,12 +12,14 @@ void TApplication::ShowMainForm() {
 }
 
 void TApplication::MessageBox(const std::string& text) {
+    ShowGivenTitle();
     dialogs_.MessageBox(text, kMessageBoxCaption);
 }
 
 void TApplication::ShowError(const Exception& error) {
     // A refused store write keeps its standard message; the file and the cause
     // follow it so the user knows what to fix.
+    ShowGivenTitle();
     dialogs_.ErrorBox(ErrorDisplayTextWithDetail(error), Title());
 }
 

@@ -70,6 +70,11 @@ public:
 
     static constexpr const char* kMessageBoxCaption = "Error";
 
+protected:
+    // Brings a title given to SetTitle to the desktop now, where the toolkit
+    // delays it: a box shown next may carry the title beside its caption.
+    virtual void ShowGivenTitle() {}
+
 private:
     Dialogs& dialogs_;
 };

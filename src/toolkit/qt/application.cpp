@@ -33,6 +33,13 @@ void Application::SetTitle(const std::string& title) {
     titleShower_.Request();
 }
 
+void Application::ShowGivenTitle() {
+    if (titleShower_.Pending()) {
+        titleShower_.Cancel();
+        ShowTitle();
+    }
+}
+
 void Application::ShowTitle() {
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title_));
     if (mainWindow_ == nullptr) {

@@ -71,6 +71,11 @@ public:
     void ShowTaskbarProgress(double fraction, int64_t count) override;
     void HideTaskbarProgress() override;
 
+protected:
+    // Qt writes the display name after a box's caption on the desktop, and a
+    // run that ends with a box restores the title just before it.
+    void ShowGivenTitle() override;
+
 private:
     // What a wait at one depth keeps between waits. Its timer is left running
     // when a wait ends, and a later wait whose deadline it does not pass goes

@@ -157,6 +157,38 @@ TEST(TApplication, TitleIsTheDisplayNameAndComesBackByteForByte) {
     }
 }
 
+// Notes the display name that the desktop shows after each box's caption.
+class DisplayNameDialogs : public RecordingDialogs {
+public:
+    void MessageBox(const std::string& text, const std::string& caption) override {
+        displayNames.push_back(QGuiApplication::applicationDisplayName().toStdString());
+        RecordingDialogs::MessageBox(text, caption);
+    }
+    void ErrorBox(const std::string& text, const std::string& caption) override {
+        displayNames.push_back(QGuiApplication::applicationDisplayName().toStdString());
+        RecordingDialogs::ErrorBox(text, caption);
+    }
+    std::vector<std::string> displayNames;
+};
+
+// The title otherwise reaches the desktop at the display's next tick; a run
+// that ends with a box restores the title just before it.
+TEST(TApplication, ABoxShowsTheTitleGivenJustBeforeIt) {
+    DisplayNameDialogs dialogs;
+    Application application(dialogs);
+    application.SetTitle("Encoding track01.wav");
+    ShowGivenTitle(application);
+
+    application.SetTitle("Corvane 0.5");
+    application.MessageBox("These files failed to encode:");
+    application.SetTitle("Encoding track02.wav");
+    application.ShowError(EInOutError(2));
+
+    EXPECT_EQ(dialogs.displayNames,
+              (std::vector<std::string>{"Corvane 0.5", "Encoding track02.wav"}));
+    EXPECT_FALSE(application.TitlePending());
+}
+
 TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
     Application application;
     QWidget window;
