@@ -151,6 +151,30 @@ std::string TempFileName(const std::string& fileName, unsigned long pid, std::si
     return name.size() > maxLength ? ".aacenc" + suffix : name;
 }
 
+std::optional<unsigned long> TempFileOwner(std::string_view entry, const std::string& fileName,
+                                           std::size_t maxLength) {
+    constexpr std::string_view kMark = ".partial-";
+    const std::size_t mark = entry.rfind(kMark);
+    if (mark == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view digits = entry.substr(mark + kMark.size());
+    if (digits.empty() || digits.size() > 10 || digits.front() == '0' ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const unsigned long long pid = std::stoull(std::string(digits));
+    if (pid > 0xFFFFFFFFULL) {
+        return std::nullopt;
+    }
+    // Only the name TempFileName gives this output for that process counts, so
+    // the short name of a long output is not taken for a short output's.
+    if (TempFileName(fileName, static_cast<unsigned long>(pid), maxLength) != entry) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned long>(pid);
+}
+
 std::vector<std::string> FfmpegArguments(const Job& job, const std::string& temp) {
     return {"-hide_banner",
             "-nostdin",

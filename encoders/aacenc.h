@@ -63,6 +63,14 @@ std::string Quoted(const std::string& name);
 // than `maxLength` falls back to a short one.
 std::string TempFileName(const std::string& fileName, unsigned long pid, std::size_t maxLength);
 
+// The process whose temporary file for the output `fileName` the folder entry
+// `entry` is, as TempFileName names it; none for any other entry. A stopped
+// encoder (killed with its group, or its job ended) leaves that file behind,
+// and the next encoding of the same output removes it once its process has
+// ended.
+std::optional<unsigned long> TempFileOwner(std::string_view entry, const std::string& fileName,
+                                           std::size_t maxLength);
+
 // ffmpeg's arguments after its program name, encoding `job.source` into
 // `temp`. "file:" keeps ffmpeg from reading a name as an option ("-x.wav") or
 // a protocol ("pipe:1.wav").

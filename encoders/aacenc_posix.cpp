@@ -1,6 +1,7 @@
 // aacenc.exe on POSIX: ffmpeg started with posix_spawnp from PATH; SIGTERM,
 // SIGINT and SIGHUP passed on to it.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -71,6 +72,27 @@ std::string TempName(const std::filesystem::path& folder, const std::string& fil
     return folder.empty() ? name : (folder / name).string();
 }
 
+// Temporary files of this output whose encoder ended without removing them; a
+// process that still runs, or that we may not signal, keeps its file.
+void RemoveStaleTempFiles(const std::filesystem::path& folder, const std::string& fileName) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<unsigned long> owner = TempFileOwner(entry->d_name, fileName, NAME_MAX);
+        if (!owner || *owner > static_cast<unsigned long>(INT_MAX)) {
+            continue;
+        }
+        const auto pid = static_cast<pid_t>(*owner);
+        if (pid != self && ::kill(pid, 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 std::optional<Failure> PrepareOutput(const std::string& output, const InputFile& input,
                                      std::string& temp) {
     namespace fs = std::filesystem;
@@ -97,6 +119,7 @@ std::optional<Failure> PrepareOutput(const std::string& output, const InputFile&
             return Failure{kBadOutput, "output " + Quoted(output) + " is the input file"};
         }
     }
+    RemoveStaleTempFiles(folder, fileName);
     temp = TempName(folder, fileName);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {

@@ -132,6 +132,37 @@ std::optional<std::string> CheckInput(const std::string& source, std::optional<F
     return error;
 }
 
+// Whether process `pid` has not ended; one we may not open counts as running.
+bool ProcessRunning(unsigned long pid) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (process == nullptr) {
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
+}
+
+// Temporary files of this output whose encoder ended without removing them:
+// Stop ends the encoder's job object. `folder` is empty or ends in a separator.
+void RemoveStaleTempFiles(const std::string& folder, const std::string& fileName) {
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = ::FindFirstFileA((folder + "*.partial-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    const DWORD self = ::GetCurrentProcessId();
+    do {
+        const std::optional<unsigned long> owner =
+            TempFileOwner(found.cFileName, fileName, kMaxNameLength);
+        if (owner && *owner != self && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            !ProcessRunning(*owner)) {
+            ::DeleteFileA((folder + found.cFileName).c_str());
+        }
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+}
+
 std::optional<Failure> PrepareOutput(const std::string& output, const std::optional<FileId>& input,
                                      std::string& temp) {
     const std::size_t nameStart = LastComponent(output);
@@ -155,6 +186,7 @@ std::optional<Failure> PrepareOutput(const std::string& output, const std::optio
             return Failure{kBadOutput, "output " + Quoted(output) + " is the input file"};
         }
     }
+    RemoveStaleTempFiles(output.substr(0, nameStart), fileName);
     temp = output.substr(0, nameStart) +
            TempFileName(fileName, ::GetCurrentProcessId(), kMaxNameLength);
     HANDLE file = INVALID_HANDLE_VALUE;

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "encoding/commandline.h"
-#include "system/cmdline.h"
 #include "settings/choices.h"
 #include "support/audiofiles.h"
 #include "support/testsupport.h"
+#include "system/cmdline.h"
 
 extern char** environ;
 
@@ -36,12 +36,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using test::ExpectEncoding;
+using test::Names;
 using test::ReadFile;
 using test::TempDir;
 using test::Tone;
 using test::WriteFile;
 using test::WriteLongWav;
-using test::Names;
 using test::WriteWav;
 
 const std::string kAacenc = std::string(CORVANE_BIN_DIR) + "/aacenc.exe";
@@ -456,16 +456,64 @@ TEST_F(AacencStopTest, AStopSignalEndsFfmpegAndRemovesThePartialFile) {
     }
 }
 
+// Stop kills the encoder with its group, which leaves its temporary file; the
+// next encoding of the same output clears it away.
 TEST_F(AacencStopTest, KillingTheGroupLeavesNoPartialFileUnderTheOutputName) {
     const pid_t pid = StartEncoding();
     ASSERT_EQ(::kill(-pid, SIGKILL), 0);
     const int status = WaitStatus(pid);
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(ReadFile(dir_.Child("long.aac")), "previous encoding");
-    for (const std::string& name : Names(dir_.Path())) {
-        if (name != "long.aac" && name != "long.wav") {
-            EXPECT_NE(name.find(".partial-"), std::string::npos) << name;
+    const std::string left = ".long.aac.partial-" + std::to_string(pid);
+    EXPECT_EQ(Names(dir_.Path()), (std::vector<std::string>{left, "long.aac", "long.wav"}));
+
+    WriteWav(dir_.Child("short.wav"), {44100, 1, 0.2});
+    const Outcome again = Run({.args = {"short.wav", "long.aac", "128"}, .cwd = dir_.Path()});
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_EQ(Names(dir_.Path()), (std::vector<std::string>{"long.aac", "long.wav", "short.wav"}));
+}
+
+// Only this output's temporary files whose process has ended go: not those of a
+// running process, of another output, or names the encoder never gives.
+TEST_F(AacencTest, ClearsOnlyTheTemporaryFilesOfEndedEncodersOfItsOutput) {
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    WaitStatus(ended);
+    const std::string gone = std::to_string(ended);
+    const std::string running = std::to_string(::getpid());
+    const std::string longName = std::string(240, 'n') + ".aac";
+    const struct {
+        std::string output;
+        std::vector<std::string> cleared;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"tone.aac",
+         {".tone.aac.partial-" + gone},
+         {".tone.aac.partial-" + running, ".other.aac.partial-" + gone,
+          ".tone.aac.partial-0" + gone, ".tone.aac.partial-" + gone + "x",
+          ".aacenc.partial-" + gone, "tone.aac.partial-" + gone}},
+        {longName, {".aacenc.partial-" + gone}, {".aacenc.partial-" + running}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output.substr(0, 20));
+        TempDir dir;
+        WriteWav(dir.Child("tone.wav"), {44100, 1, 0.2});
+        fs::create_directory(dir.Child("aac"));
+        for (const auto* names : {&c.cleared, &c.kept}) {
+            for (const std::string& name : *names) {
+                WriteFile(dir.Child("aac/" + name), "left");
+            }
         }
+        const Outcome outcome =
+            Run({.args = {"tone.wav", "aac/" + c.output, "64"}, .cwd = dir.Path()});
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+        std::vector<std::string> expected = c.kept;
+        expected.push_back(c.output);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Names(dir.Child("aac")), expected);
     }
 }
 

@@ -233,6 +233,28 @@ TEST_F(AacencWin32Test, HandsFfmpegItsArgumentsAndRenamesTheResultIntoPlace) {
     }
 }
 
+// Stop ends the encoder's job object, which leaves its temporary file; the next
+// encoding of the same output clears away those whose process has ended, and
+// only those.
+TEST_F(AacencWin32Test, ClearsTheTemporaryFilesOfEndedEncodersOfItsOutput) {
+    PutFfmpegBeside();
+    WriteTestWav(work_.Child("in.wav"));
+    const Outcome ended = Run({"in.wav", "out.aac", "128"}, work_.Path());
+    ASSERT_EQ(ended.exitCode, 0) << ended.errors;
+    const std::string gone = std::to_string(ended.pid);
+    const std::string running = std::to_string(::GetCurrentProcessId());
+    for (const std::string& name : {".out.aac.partial-" + gone, ".out.aac.partial-" + running,
+                                    ".other.aac.partial-" + gone}) {
+        WriteFile(work_.Child(name), "left");
+    }
+
+    const Outcome outcome = Run({"in.wav", "out.aac", "128"}, work_.Path());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    EXPECT_EQ(Names(work_.Path()),
+              (std::vector<std::string>{".other.aac.partial-" + gone, ".out.aac.partial-" + running,
+                                        "in.wav", "out.aac"}));
+}
+
 TEST_F(AacencWin32Test, FindsFfmpegBesideItselfFirstThenOnPath) {
     TempDir onPath;
     fs::create_directory(onPath.Child("with blanks"));
