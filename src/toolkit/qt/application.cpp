@@ -42,14 +42,19 @@ void Application::ShowGivenTitle() {
 
 void Application::ShowTitle() {
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title_));
-    if (mainWindow_ == nullptr) {
-        return;
+    // Every shown window carries the display name after its caption, an
+    // encoder's console as well as the main window, for as long as it stays
+    // open. Qt skips setting a title equal to the current one, so each passes
+    // through a different text first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (!window->isVisible() || window->windowHandle() == nullptr) {
+            continue;
+        }
+        const QString caption = window->windowTitle();
+        window->setWindowTitle(caption + QLatin1Char(' '));
+        window->setWindowTitle(caption);
     }
-    // Qt skips setting a title equal to the current one, so it passes through a
-    // different text first.
-    const QString caption = mainWindow_->windowTitle();
-    mainWindow_->setWindowTitle(caption + QLatin1Char(' '));
-    mainWindow_->setWindowTitle(caption);
 }
 
 void Application::SetMainForm(TForm* form) {

@@ -28,9 +28,9 @@ public:
     // The text last given to SetTitle; Qt's display name while none was given.
     std::string Title() const override;
     // The title reaches the desktop from the event loop, at most ten times a
-    // second (DisplayThrottle): Qt's display name, and the main window's title set
-    // again, because Qt composes the display name into a window title only
-    // when that title is set.
+    // second (DisplayThrottle): Qt's display name, and the title of every shown
+    // window set again, because Qt composes the display name into a window
+    // title only when that title is set.
     void SetTitle(const std::string& title) override;
     // Whether a title given is still to reach the desktop.
     bool TitlePending() const { return titleShower_.Pending(); }

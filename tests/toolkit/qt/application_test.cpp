@@ -189,7 +189,7 @@ TEST(TApplication, ABoxShowsTheTitleGivenJustBeforeIt) {
     EXPECT_FALSE(application.TitlePending());
 }
 
-TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
+TEST(TApplication, SettingTheTitleHandsEveryShownWindowItsCaptionAgain) {
     Application application;
     QWidget window;
     window.setWindowTitle("Corvane v0.5");
@@ -199,6 +199,14 @@ TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
     QStringList handed;
     QObject::connect(window.windowHandle(), &QWindow::windowTitleChanged,
                      [&](const QString& title) { handed.append(title); });
+    // An encoder's console, opened before the title changed.
+    QWidget console;
+    console.setWindowTitle("aacenc.exe in.wav out.aac 128");
+    console.show();
+    ASSERT_NE(console.windowHandle(), nullptr);
+    QStringList consoleHanded;
+    QObject::connect(console.windowHandle(), &QWindow::windowTitleChanged,
+                     [&](const QString& title) { consoleHanded.append(title); });
 
     application.SetTitle("Encoding track01.wav");
     application.SetTitle("Encoding track02.wav");
@@ -213,6 +221,8 @@ TEST(TApplication, SettingTheTitleHandsTheMainWindowItsCaptionAgain) {
     EXPECT_EQ(handed.back(), "Corvane v0.5");
     EXPECT_EQ(window.windowTitle(), "Corvane v0.5");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Encoding track02.wav");
+    EXPECT_EQ(consoleHanded,
+              QStringList({"aacenc.exe in.wav out.aac 128 ", "aacenc.exe in.wav out.aac 128"}));
 }
 
 TEST(TApplication, MinimizeAndRestoreActOnTheMainWindow) {
