@@ -17,9 +17,9 @@ void TApplication::MessageBox(const std::string& text) {
 }
 
 void TApplication::ShowError(const Exception& error) {
+    ShowGivenTitle();
     // A refused store write keeps its standard message; the file and the cause
     // follow it so the user knows what to fix.
-    ShowGivenTitle();
     dialogs_.ErrorBox(ErrorDisplayTextWithDetail(error), Title());
 }
 

@@ -27,7 +27,7 @@ public:
     virtual std::string Title() const = 0;
     virtual void SetTitle(const std::string& title) = 0;
 
-    // The window that Minimize, Restore and SetTitle act on; not owned.
+    // The window that Minimize and Restore act on; not owned.
     virtual void SetMainForm(TForm* form) = 0;
     virtual TForm* MainForm() const = 0;
 

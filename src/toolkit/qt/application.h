@@ -37,7 +37,7 @@ public:
 
     void SetMainForm(TForm* form) override;
     TForm* MainForm() const override;
-    // The window that Minimize, Restore and SetTitle act on; not owned.
+    // The window that Minimize and Restore act on; not owned.
     void SetMainWindow(QWidget* window);
     QWidget* MainWindow() const { return mainWindow_; }
 
